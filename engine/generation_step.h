@@ -1,0 +1,19 @@
+#pragma once
+// One generation of the whole plane.
+
+#include <cstdint>
+
+namespace morvel {
+
+// Entry b: what a row whose live cells are the set bits of b adds to the neighbour counts
+// (eight 4-bit fields) of the rows above and below it: each cell c adds 1 to columns c-1, c, c+1.
+extern const uint32_t RowSpreadTable[256];
+// The same for the row's own counts: each cell c adds 1 to columns c-1 and c+1 only.
+extern const uint32_t SideSpreadTable[256];
+
+// Advances the plane by one generation of the current rule. When a box cannot be allocated the
+// failure is reported (Stop command, message box) and the step is abandoned; the next step then
+// computes a correct generation from the unchanged cells.
+void generation_step();
+
+}  // namespace morvel

@@ -1,0 +1,56 @@
+#pragma once
+// The Life plane: every box in use, found through a hash of its origin and listed newest first,
+// the records kept for reuse, and the plane's counters. One plane, held in globals.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/box.h"
+
+namespace morvel {
+
+// The engine's one error: a Box record that cannot be allocated. Holds a constant text.
+struct Exception {
+    const char* text;
+};
+
+constexpr const char* box_allocation_error = "create(): malloc error";
+
+constexpr unsigned box_hash_size = 16384;
+
+// Bucket of the box holding (x, y): bits 3..9 of the column choose a group of 128 buckets and
+// bits 3..9 of the row the bucket within it.
+inline unsigned box_hash_bucket(uint32_t x, uint32_t y) {
+    return ((x >> 3) & 127) * 128 + ((y >> 3) & 127);
+}
+
+extern Box** box_hash;       // box_hash_size chain heads, newest first
+extern Box* box_list;        // every box in use, newest first, through list_next/list_prev
+extern Box* free_boxes;      // released records, through list_next, reused before the heap
+extern uint32_t generation_count;
+extern uint32_t box_count;
+extern uint32_t cell_count;  // exact after a step only while count_cells is on
+extern int16_t count_cells;
+extern uint32_t empty_box_limit;
+
+// Allocates the bucket array and the rule tables and empties the plane; on failure shows
+// "Unable to allocate memory" and ends the program with status -1.
+void plane_init();
+void plane_shutdown();
+void free_all_boxes();
+
+Box* find_box(uint32_t x, uint32_t y);
+Box* find_or_create_box(uint32_t x, uint32_t y);  // may throw Exception
+Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket);  // may throw Exception
+void release_box(Box* box);
+
+int test_cell(uint32_t x, uint32_t y);
+// 0 on success; 1 when a box cannot be allocated (the failure has already been reported).
+int set_cell(uint32_t x, uint32_t y);
+void clear_cell(uint32_t x, uint32_t y);
+
+// Shows the allocation failure the way set_cell and the generation step do: Stop command to the
+// main window, then a message box owned by it.
+void report_allocation_failure(const Exception& error);
+
+}  // namespace morvel

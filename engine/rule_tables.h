@@ -1,0 +1,25 @@
+#pragma once
+// The rule as lookup tables: one RuleTable lookup gives the next state of four cells of a row.
+
+#include <cstdint>
+
+namespace morvel {
+
+// Index: bits 0..3 the states of cells 0..3 (cell 0 leftmost), bits 4+4k..7+4k the live-neighbour
+// count (0..8) of cell k. Entry: bit k the next state of cell k. Only indices whose four counts
+// are 0..8 are filled; the highest is 0x8888F.
+constexpr uint32_t rule_table_size = 0x88890;  // 559248
+constexpr uint32_t bit_count_table_size = 65536;
+
+using RuleTable = uint8_t[rule_table_size];
+using BitCountTable = uint8_t[bit_count_table_size];  // entry i: number of set bits of i
+
+extern uint16_t birth_mask;    // bit n: a dead cell with n live neighbours is born
+extern uint16_t survive_mask;  // bit n: a live cell with n live neighbours survives
+extern uint8_t* rule_table;
+extern uint8_t* bit_count_table;
+
+// Fills the rule table from the two masks (bits 9..15 ignored) and the bit-count table.
+void build_rule_tables();
+
+}  // namespace morvel
