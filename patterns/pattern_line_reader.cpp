@@ -1,0 +1,31 @@
+#include "patterns/pattern_line_reader.h"
+
+namespace morvel {
+
+bool PatternLineReader::next() {
+    length_ = 0;
+    while (length_ < max_piece) {
+        int c = std::getc(stream_);
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            const int following = std::getc(stream_);
+            if (following == '\n') {
+                c = '\n';
+            } else if (following != EOF) {
+                std::ungetc(following, stream_);
+            }
+        }
+        buffer_[length_++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    buffer_[length_] = '\0';
+    return length_ > 0;
+}
+
+bool PatternLineReader::failed() const { return std::ferror(stream_) != 0; }
+
+}  // namespace morvel

@@ -1,0 +1,298 @@
+#include "patterns/pattern_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "patterns/pattern_info.h"
+#include "patterns/pattern_line_reader.h"
+
+namespace morvel {
+namespace {
+
+enum class PlacementMode { absolute, relative, picture };
+
+bool is_scan_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads an optionally signed decimal number the way "%d" does (leading white space skipped),
+// reducing it modulo 2^32 as it goes. Leaves `p` after the number; false when there is none.
+bool scan_number(const char*& p, uint32_t& value) {
+    const char* q = p;
+    while (is_scan_space(*q)) {
+        ++q;
+    }
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') {
+        ++q;
+    }
+    if (*q < '0' || *q > '9') {
+        return false;
+    }
+    uint32_t magnitude = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+        magnitude = magnitude * 10u + static_cast<uint32_t>(*q - '0');
+    }
+    value = negative ? 0u - magnitude : magnitude;
+    p = q;
+    return true;
+}
+
+// Scans up to two numbers; the ones not found stay 0. Returns how many were found.
+int scan_two_numbers(const char* p, uint32_t& a, uint32_t& b) {
+    a = 0;
+    b = 0;
+    if (!scan_number(p, a)) {
+        return 0;
+    }
+    return scan_number(p, b) ? 2 : 1;
+}
+
+// The text of a "#C", "#N" or "#O" line: from the third character, after any blanks, without the
+// newline that ends the line.
+std::string tag_text(const char* line) {
+    const char* start = line + 2;
+    while (*start == ' ') {
+        ++start;
+    }
+    std::size_t length = std::strlen(start);
+    if (length > 0 && start[length - 1] == '\n') {
+        --length;
+    }
+    return std::string(start, length);
+}
+
+struct IncludeLine {
+    std::string name;
+    uint32_t dx = 0;
+    uint32_t dy = 0;
+};
+
+IncludeLine scan_include(const char* line) {
+    IncludeLine include;
+    const char* p = line + 2;
+    while (is_scan_space(*p)) {
+        ++p;
+    }
+    const char* name_end = p;
+    while (*name_end != '\0' && !is_scan_space(*name_end)) {
+        ++name_end;
+    }
+    include.name.assign(p, name_end);
+    if (!include.name.empty()) {
+        scan_two_numbers(name_end, include.dx, include.dy);
+    }
+    return include;
+}
+
+std::string directory_of(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? std::string() : std::string(path, slash + 1);
+}
+
+class FileCloser {
+public:
+    explicit FileCloser(std::FILE* file) : file_(file) {}
+    ~FileCloser() { std::fclose(file_); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+private:
+    std::FILE* file_;
+};
+
+// One read of one file. Included files get a reader of their own, and so fresh state.
+class FileReader {
+public:
+    FileReader(const std::string& base_directory, PatternReadError& error)
+        : base_directory_(base_directory), error_(error) {}
+
+    bool read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
+
+private:
+    bool fail(PatternReadFailure failure, uint32_t line, int system);
+    bool tag_line(const char* line, int depth);
+    bool cell_line(const char* line, std::size_t length);
+    bool picture_row(const char* line, std::size_t length);
+
+    const std::string& base_directory_;
+    PatternReadError& error_;
+    std::string path_;
+    PlacementMode mode_ = PlacementMode::absolute;
+    uint32_t x_offset_ = 0;
+    uint32_t y_offset_ = 0;
+    uint32_t block_dx_ = 0;
+    uint32_t block_dy_ = 0;
+    uint32_t line_index_ = 0;
+};
+
+bool FileReader::fail(PatternReadFailure failure, uint32_t line, int system) {
+    if (error_.failure == PatternReadFailure::none) {
+        error_.failure = failure;
+        error_.path = path_;
+        error_.line = line;
+        error_.system_error = system;
+    }
+    return false;
+}
+
+bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth) {
+    path_ = path;
+    file_description[0] = '\0';
+    file_comments[0] = '\0';
+    if (depth > max_include_depth) {
+        return fail(PatternReadFailure::includes_too_deep, 0, 0);
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return fail(PatternReadFailure::cannot_open, 0, errno);
+    }
+    FileCloser closer(file);
+    x_offset_ = x_offset;
+    y_offset_ = y_offset;
+    PatternLineReader lines(file);
+    while (lines.next()) {
+        const bool ok = lines.text()[0] == '#' ? tag_line(lines.text(), depth)
+                                               : cell_line(lines.text(), lines.length());
+        if (!ok) {
+            return false;
+        }
+        ++line_index_;
+    }
+    if (lines.failed()) {
+        return fail(PatternReadFailure::read_error, line_index_ + 1, errno);
+    }
+    return true;
+}
+
+bool FileReader::tag_line(const char* line, int depth) {
+    switch (line[1]) {
+        case 'A':
+            mode_ = PlacementMode::absolute;
+            break;
+        case 'C': {
+            const std::string text = tag_text(line);
+            if (file_comments[0] != '\0') {
+                append_bounded(file_comments, file_comments_size, "\r\n", 2);
+            }
+            append_bounded(file_comments, file_comments_size, text.data(), text.size());
+            break;
+        }
+        case 'N': {
+            const std::string text = tag_text(line);
+            if (file_description[0] != '\0') {
+                append_bounded(file_description, file_description_size, ",", 1);
+            }
+            append_bounded(file_description, file_description_size, text.data(), text.size());
+            break;
+        }
+        case 'O': {
+            const std::string text = tag_text(line);
+            assign_bounded(file_owner, file_owner_size, text.data(), text.size());
+            break;
+        }
+        case 'P':
+        case 'R':
+            mode_ = line[1] == 'P' ? PlacementMode::picture : PlacementMode::relative;
+            scan_two_numbers(line + 2, block_dx_, block_dy_);
+            break;
+        case 'I': {
+            IncludeLine include = scan_include(line);
+            block_dx_ = include.dx;
+            block_dy_ = include.dy;
+            add_lif_extension(include.name);
+            const std::string included_path =
+                include.name[0] == '/' ? include.name : base_directory_ + include.name;
+            FileReader nested(base_directory_, error_);
+            if (!nested.read(included_path, x_offset_ + include.dx, y_offset_ + include.dy,
+                             depth + 1)) {
+                if (error_.included_from.empty()) {
+                    error_.included_from = path_;
+                    error_.include_line = line_index_ + 1;
+                }
+                return false;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+bool FileReader::cell_line(const char* line, std::size_t length) {
+    if (mode_ != PlacementMode::picture) {
+        uint32_t a = 0;
+        uint32_t b = 0;
+        if (scan_two_numbers(line, a, b) == 2) {
+            const bool placed = mode_ == PlacementMode::absolute
+                                    ? set_cell(view_x + a, view_y + b) == 0
+                                    : set_cell(x_offset_ + block_dx_ + a,
+                                               y_offset_ + block_dy_ + b) == 0;
+            return placed || fail(PatternReadFailure::out_of_memory, line_index_ + 1, 0);
+        }
+    }
+    return picture_row(line, length);
+}
+
+bool FileReader::picture_row(const char* line, std::size_t length) {
+    const uint32_t row = y_offset_ + block_dy_ + line_index_;
+    const uint32_t first_column = x_offset_ + block_dx_;
+    for (std::size_t c = 0; c < length; ++c) {
+        if (line[c] == '*' && set_cell(first_column + static_cast<uint32_t>(c), row) != 0) {
+            return fail(PatternReadFailure::out_of_memory, line_index_ + 1, 0);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
+                  PatternReadError* error) {
+    PatternReadError local_error;
+    PatternReadError& sink = error != nullptr ? *error : local_error;
+    sink = PatternReadError();
+    const std::string base_directory = directory_of(path);
+    FileReader reader(base_directory, sink);
+    return reader.read(path, x_offset, y_offset, 0);
+}
+
+void add_lif_extension(std::string& name) {
+    if (name.find('.') == std::string::npos) {
+        name += ".lif";
+    }
+}
+
+std::string describe_read_error(const PatternReadError& error) {
+    std::string text;
+    switch (error.failure) {
+        case PatternReadFailure::none:
+            return "no error";
+        case PatternReadFailure::cannot_open:
+            text = "cannot open \"" + error.path + "\": " + std::strerror(error.system_error);
+            break;
+        case PatternReadFailure::read_error:
+            text = "cannot read \"" + error.path + "\": " + std::strerror(error.system_error);
+            break;
+        case PatternReadFailure::includes_too_deep:
+            text = "includes nested deeper than " + std::to_string(max_include_depth) +
+                   " files at \"" + error.path + "\"";
+            break;
+        case PatternReadFailure::out_of_memory:
+            text = "no memory for the cells of \"" + error.path + "\" at line " +
+                   std::to_string(error.line);
+            break;
+    }
+    if (!error.included_from.empty()) {
+        text += " (included from \"" + error.included_from + "\" line " +
+                std::to_string(error.include_line) + ")";
+    }
+    return text;
+}
+
+}  // namespace morvel

@@ -1,0 +1,58 @@
+#pragma once
+// Reads ".lif" pattern files into the plane.
+//
+// A line starting with "#" is a tag line, its second character the tag:
+//   #N text   appends to the descriptive name, joined with ","
+//   #C text   appends a comment line, joined with CR LF
+//   #O text   replaces the owner string
+//   #A        absolute placement: "a b" lines are cells at (view_x + a, view_y + b)
+//   #R x y    relative placement at block offset (x, y): "a b" lines are cells at
+//             (x_offset + x + a, y_offset + y + b)
+//   #P x y    picture placement at block offset (x, y)
+//   #I name x y  reads the file `name` (".lif" added when it has no "."), then sets the block
+//             offset to (x, y)
+// Every other line is a picture row, unless it holds two numbers in absolute or relative
+// placement: each "*" at byte position c of the line is a cell at
+// (x_offset + x + c, y_offset + y + line index), the line index counting every line of the file.
+//
+// Numbers are signed decimal and taken modulo 2^32 whatever their length, which is exactly the
+// plane's own arithmetic: an offset read back is the offset written, however wide the pattern.
+// Texts that would exceed their capacity are cut at it.
+
+#include <cstdint>
+#include <string>
+
+namespace morvel {
+
+// How deep "#I" files may nest below the file being read; deeper includes, and so a file that
+// includes itself, fail the read.
+constexpr int max_include_depth = 16;
+
+enum class PatternReadFailure { none, cannot_open, read_error, includes_too_deep, out_of_memory };
+
+// Where a failed read stopped. `path` is the file that failed, `line` its 1-based line (0 when it
+// could not be opened), `included_from` and `include_line` the "#I" line that named it (empty and
+// 0 for the file the caller gave), `system_error` the errno of a failed open or read.
+struct PatternReadError {
+    PatternReadFailure failure = PatternReadFailure::none;
+    std::string path;
+    uint32_t line = 0;
+    std::string included_from;
+    uint32_t include_line = 0;
+    int system_error = 0;
+};
+
+// Places the cells of the file `path` at (x_offset, y_offset) and fills the pattern information.
+// Returns false when the file or a file it includes cannot be read, or a cell cannot be
+// allocated; the cells placed until then stay. Shows no message of its own; `error`, when given,
+// receives the details. Relative include names are taken from the directory of `path`.
+bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
+                  PatternReadError* error = nullptr);
+
+// Appends ".lif" when `name` contains no "." anywhere (a "." in a directory counts).
+void add_lif_extension(std::string& name);
+
+// One line for a person: what failed, in which file and where.
+std::string describe_read_error(const PatternReadError& error);
+
+}  // namespace morvel

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "patterns/pattern_info.h"
+#include "patterns/pattern_reader.h"
+#include "patterns/tests/pattern_test_support.h"
+
+namespace morvel::testing {
+namespace {
+
+constexpr uint32_t X = 100000;
+constexpr uint32_t Y = 200000;
+
+class IncludeTest : public PatternTest {
+protected:
+    bool read_top(const std::string& content, PatternReadError* error = nullptr) {
+        return read_pattern(write("top.lif", content).c_str(), X, Y, error);
+    }
+};
+
+TEST_F(IncludeTest, IncludedCellsUseTheIncludeOffsetAndLaterRowsTheNewBlockOffset) {
+    write("sub.lif", "#P 1 0\n*\n");
+    ASSERT_TRUE(read_top("*\n#I sub 5 5\n*\n#P\n*\n"));
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}, {X + 5 + 1, Y + 5 + 1}, {X + 5, Y + 5 + 2}, {X, Y + 4}}));
+}
+
+TEST_F(IncludeTest, PlacementModeSurvivesTheInclude) {
+    write("sub.lif", "#P 0 0\n");
+    ASSERT_TRUE(read_top("#R 0 0\n#I sub 10 20\n1 1\n"));
+    EXPECT_EQ(live_cells(), (Cells{{X + 11, Y + 21}}));
+}
+
+TEST_F(IncludeTest, NamesGetTheExtensionOnlyWithoutADot) {
+    struct NameCase {
+        const char* include_line;
+        const char* file_opened;
+    };
+    for (const NameCase& c : {NameCase{"#I sub\n", "sub.lif"}, NameCase{"#I sub.pat\n", "sub.pat"},
+                              NameCase{"#I\n", ".lif"}, NameCase{"#I   \t\n", ".lif"}}) {
+        SCOPED_TRACE(c.include_line);
+        write(c.file_opened, "*\n");
+        ASSERT_TRUE(read_top(c.include_line));
+        EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+        std::filesystem::remove(directory / c.file_opened);
+        clear_plane();
+    }
+}
+
+TEST_F(IncludeTest, IncludedFileDiscardsTheTextsCollectedSoFar) {
+    write("sub.lif", "#N Sub\n#C inner\n");
+    ASSERT_TRUE(read_top("#N Top\n#C outer\n#I sub\n#N After\n"));
+    EXPECT_STREQ(file_description, "Sub,After");
+    EXPECT_STREQ(file_comments, "inner");
+}
+
+TEST_F(IncludeTest, NamesResolveAgainstTheTopFileDirectoryWithoutChangingTheWorkingDirectory) {
+    std::filesystem::create_directory(directory / "sub");
+    write("sub/middle.lif", "#I leaf 1 1\n");
+    write("leaf.lif", "*\n");
+    write("sub/leaf.lif", "**\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_TRUE(read_top("#I sub/middle\n"));
+    EXPECT_EQ(live_cells(), (Cells{{X + 1, Y + 1}}));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(IncludeTest, RelativeTopPathResolvesIncludesFromTheWorkingDirectory) {
+    write("sub.lif", "*\n");
+    write("top.lif", "#I sub 2 3\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    const bool ok = read_pattern("top.lif", X, Y);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(live_cells(), (Cells{{X + 2, Y + 3}}));
+}
+
+TEST_F(IncludeTest, AbsoluteIncludeNameIsUsedAsItIs) {
+    write("abs.lif", "*\n");
+    ASSERT_TRUE(read_top("#I " + path("abs.lif") + "\n"));
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+}
+
+TEST_F(IncludeTest, MissingIncludeFailsTheWholeReadAndKeepsEarlierCells) {
+    PatternReadError error;
+    EXPECT_FALSE(read_top("*\n#I nowhere\n*\n", &error));
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+    EXPECT_EQ(error.failure, PatternReadFailure::cannot_open);
+    EXPECT_EQ(error.path, path("nowhere.lif"));
+    EXPECT_EQ(error.included_from, path("top.lif"));
+    EXPECT_EQ(error.include_line, 2u);
+    EXPECT_EQ(describe_read_error(error), "cannot open \"" + path("nowhere.lif") +
+                                              "\": No such file or directory (included from \"" +
+                                              path("top.lif") + "\" line 2)");
+}
+
+TEST_F(IncludeTest, NestingIsBoundedSoThatSelfAndCircularIncludesFail) {
+    PatternReadError error;
+    EXPECT_FALSE(read_top("*\n#I top\n", &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::includes_too_deep);
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+
+    write("a.lif", "#I b\n");
+    write("b.lif", "#I a\n");
+    EXPECT_FALSE(read_top("#I a\n", &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::includes_too_deep);
+}
+
+TEST_F(IncludeTest, ChainOfMaximumDepthReadsAndOneMoreFails) {
+    for (int level = 1; level <= max_include_depth + 1; ++level) {
+        write("level" + std::to_string(level) + ".lif",
+              "#I level" + std::to_string(level + 1) + " 1 0\n");
+    }
+    write("level" + std::to_string(max_include_depth) + ".lif", "*\n");
+    ASSERT_TRUE(read_top("#I level1 1 0\n"));
+    EXPECT_EQ(live_cells(), (Cells{{X + max_include_depth, Y}}));
+
+    write("level" + std::to_string(max_include_depth) + ".lif",
+          "#I level" + std::to_string(max_include_depth + 1) + "\n");
+    write("level" + std::to_string(max_include_depth + 1) + ".lif", "*\n");
+    PatternReadError error;
+    EXPECT_FALSE(read_top("#I level1 1 0\n", &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::includes_too_deep);
+}
+
+TEST_F(IncludeTest, IncludingADirectoryFails) {
+    PatternReadError error;
+    EXPECT_FALSE(read_top("#I .\n", &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::read_error);
+}
+
+}  // namespace
+}  // namespace morvel::testing
