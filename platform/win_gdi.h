@@ -1,0 +1,75 @@
+#pragma once
+// Drawing on window surfaces and bitmaps.
+//
+// Every window's client area is a 32-bit surface of COLORREF pixels kept by the window system.
+// Rectangles, pixels and blits are drawn by our own code; text is drawn by the backend into the
+// surface and recorded (window, position, text, colour) for tests.
+
+#include "platform/win_types.h"
+
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// White, light grey, grey, dark grey, black and hollow brushes; white, black and null pens.
+// Stock objects are never deleted.
+HGDIOBJ GetStockObject(int object);
+HBRUSH CreateSolidBrush(COLORREF color);
+// PS_SOLID pens of width 1 (wider pens draw 1 pixel wide) and PS_NULL.
+HPEN CreatePen(int style, int width, COLORREF color);
+// Deletes a brush, pen or bitmap; a stock object or an object still selected into a device
+// context is left alone (FALSE).
+BOOL DeleteObject(HGDIOBJ object);
+// Selects a brush, pen or bitmap (a bitmap only into a memory device context) and returns the
+// object of the same kind that it replaces.
+HBRUSH SelectObject(HDC dc, HBRUSH brush);
+HPEN SelectObject(HDC dc, HPEN pen);
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+
+// Returns the colour set, or CLR_INVALID outside the clip rectangle.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+// CLR_INVALID outside the surface.
+COLORREF GetPixel(HDC dc, int x, int y);
+// With a pen: the outline on columns left and right - 1, rows top and bottom - 1, the inside
+// filled with the brush. With the null pen: the brush fills left..right - 2 by top..bottom - 2.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Fills left..right - 1 by top..bottom - 1 with the brush.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// A memory device context with a 1x1 bitmap selected until another is.
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap from the program's resource table (a new copy on each load).
+HBITMAP LoadBitmap(HINSTANCE instance, ResourceName bitmap);
+// SRCCOPY only; the copy is clipped to both surfaces and the destination's clip rectangle.
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
+            int source_y, DWORD operation);
+
+// Draws text with the device context's font (the window's font, or the default font) at (x, y),
+// the top-left corner of the text. In OPAQUE mode the text's box is first filled with the
+// background colour. The text is recorded for tests.
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+// Width in the low word and height in the high word, from the backend's font metrics.
+DWORD GetTextExtent(HDC dc, LPCSTR text, int count);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+int SetBkMode(HDC dc, int mode);

@@ -1,0 +1,34 @@
+#pragma once
+// Initialisation ("profile") files: sections in square brackets, then key=value lines.
+//
+// Sections and keys are matched without regard to case; the order of sections, keys and other
+// lines is kept. A bare file name lives in the profile directory: $XDG_CONFIG_HOME/morvel/, by
+// default ~/.config/morvel/ (platform::set_profile_directory moves it). Every write replaces the
+// file atomically (a temporary file beside it, then a rename), so a crash never leaves a half-
+// written file. A malformed file is read as far as it makes sense. These functions need no
+// session. Values are single lines: a value is cut at its first carriage return or line feed.
+
+#include <filesystem>
+
+#include "platform/win_types.h"
+
+// Copies the value (at most size - 1 characters and a zero) or, when the file, section or key is
+// missing, the default (null: empty). Leading and trailing blanks of a value are dropped. A null
+// key lists the section's keys instead, each followed by a zero, the list ended by a second zero.
+// Returns the number of characters copied, not counting the final zero.
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
+                            int size, LPCSTR file);
+// The leading decimal number of the value, or the default.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file);
+// Creates or replaces key=value, creating the file and the section when needed. A null value
+// deletes the key; a null key deletes the whole section. FALSE when the file cannot be written
+// (the old file then stays as it was).
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+namespace platform {
+// Where bare profile file names live. An empty path restores the default.
+void set_profile_directory(const std::filesystem::path& directory);
+std::filesystem::path profile_directory();
+// The file that a profile file name stands for.
+std::filesystem::path profile_path(const char* file);
+}  // namespace platform
