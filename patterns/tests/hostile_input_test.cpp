@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "patterns/pattern_info.h"
@@ -16,6 +17,8 @@ struct HostileCase {
     const char* file;
     PatternReadFailure failure;
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.file; }
 
 class HostileFileTest : public PatternTest, public ::testing::WithParamInterface<HostileCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct PlacementCase {
     std::string content;
     Cells expected;
 };
+
+void PrintTo(const PlacementCase& row, std::ostream* out) { *out << row.name; }
 
 class PlacementTest : public ReaderTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct RoundTripCase {
     Cells cells;
     bool picture;
 };
+
+void PrintTo(const RoundTripCase& row, std::ostream* out) { *out << row.name; }
 
 class RoundTripTest : public PatternTest, public ::testing::WithParamInterface<RoundTripCase> {};
 

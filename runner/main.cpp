@@ -1,0 +1,119 @@
+// morvel-run: loads pattern files into the plane, runs generations and prints the counters,
+// for scripts and measurements without a window.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/engine_ui.h"
+#include "engine/generation_step.h"
+#include "engine/life_plane.h"
+#include "engine/rule_tables.h"
+#include "patterns/pattern_reader.h"
+#include "patterns/pattern_writer.h"
+#include "runner/runner_options.h"
+#include "runner/runner_ui.h"
+
+namespace morvel {
+namespace {
+
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+void print_counters() {
+    std::printf("%u %u %u\n", generation_count, box_count, cell_count);
+}
+
+bool load_files(const RunnerOptions& options) {
+    for (const std::string& file : options.files) {
+        PatternReadError error;
+        if (!read_pattern(file.c_str(), options.x_offset, options.y_offset, &error)) {
+            std::fprintf(stderr, "morvel-run: %s\n", describe_read_error(error).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the generations, printing the counters every `every` of them and after the last.
+// Returns the seconds spent in the generation step alone.
+double run_generations(const RunnerOptions& options, const RunnerUi& ui) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stepping{};
+    uint32_t done = 0;
+    bool last_printed = false;
+    while (done < options.generations && !ui.stop_requested) {
+        uint32_t chunk = options.generations - done;
+        if (options.every != 0 && options.every - done % options.every < chunk) {
+            chunk = options.every - done % options.every;
+        }
+        const Clock::time_point start = Clock::now();
+        uint32_t stepped = 0;
+        while (stepped < chunk && !ui.stop_requested) {
+            generation_step();
+            ++stepped;
+        }
+        stepping += Clock::now() - start;
+        done += stepped;
+        last_printed = options.every != 0 && done % options.every == 0;
+        if (last_printed) {
+            print_counters();
+        }
+    }
+    if (!last_printed) {
+        print_counters();
+    }
+    return std::chrono::duration<double>(stepping).count();
+}
+
+int run(const RunnerOptions& options) {
+    RunnerUi ui;
+    set_engine_ui(&ui);
+    plane_init();
+    view_x = 2100000000;
+    view_y = 2100000000;
+    birth_mask = options.birth_mask;
+    survive_mask = options.survive_mask;
+    build_rule_tables();
+    count_cells = options.count_cells ? 1 : 0;
+
+    int status = 0;
+    if (!load_files(options)) {
+        status = exit_failure;
+    } else {
+        const double seconds = run_generations(options, ui);
+        if (options.bench) {
+            const uint32_t generations = generation_count;
+            std::fprintf(stderr, "%u generations in %.6f s: %.1f generations per second\n",
+                         generations, seconds, seconds > 0 ? generations / seconds : 0.0);
+        }
+        if (ui.stop_requested) {
+            status = exit_failure;
+        } else if (!options.save_path.empty() && !save_pattern(options.save_path.c_str())) {
+            status = exit_failure;
+        }
+    }
+    std::fflush(stdout);
+    plane_shutdown();
+    set_engine_ui(nullptr);
+    return status;
+}
+
+}  // namespace
+}  // namespace morvel
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    morvel::RunnerOptions options;
+    std::string error;
+    if (!morvel::parse_runner_options(arguments, options, error)) {
+        std::fprintf(stderr, "morvel-run: %s\n%s", error.c_str(), morvel::runner_usage);
+        return morvel::exit_usage;
+    }
+    if (options.help) {
+        std::fputs(morvel::runner_usage, stdout);
+        return 0;
+    }
+    return morvel::run(options);
+}

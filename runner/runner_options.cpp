@@ -1,0 +1,143 @@
+#include "runner/runner_options.h"
+
+#include <cstddef>
+
+namespace morvel {
+
+const char* const runner_usage =
+    "usage: morvel-run [--rule Bxxx/Syyy] [--gens N] [--at X,Y] [--no-count] [--every K]\n"
+    "                  [--save OUT] [--bench] FILE...\n"
+    "Reads each pattern FILE at column X, row Y (default 2100000000,2100000000), runs N\n"
+    "generations (default 0) of the rule (default B3/S23) and prints \"GENERATION BOXES CELLS\"\n"
+    "after the last generation, and every K generations with --every.\n"
+    "  --no-count  do not count cells while running\n"
+    "  --save OUT  write the plane to the pattern file OUT afterwards\n"
+    "  --bench     print the time of the generations on standard error\n";
+
+namespace {
+
+// A decimal number 0..4294967295, the whole text.
+bool parse_unsigned(const std::string& text, uint32_t& value) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    uint64_t result = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        result = result * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (result > UINT32_MAX) {
+        return false;
+    }
+    value = static_cast<uint32_t>(result);
+    return true;
+}
+
+bool parse_digits(const std::string& text, std::size_t& position, uint16_t& mask) {
+    mask = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        if (text[position] == '9') {
+            return false;
+        }
+        mask |= static_cast<uint16_t>(1u << (text[position] - '0'));
+        ++position;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_rule(const std::string& text, uint16_t& birth_mask, uint16_t& survive_mask) {
+    std::size_t position = 0;
+    uint16_t birth = 0;
+    uint16_t survive = 0;
+    if (position >= text.size() || (text[position] != 'B' && text[position] != 'b')) {
+        return false;
+    }
+    ++position;
+    if (!parse_digits(text, position, birth) || position >= text.size() ||
+        text[position] != '/') {
+        return false;
+    }
+    ++position;
+    if (position >= text.size() || (text[position] != 'S' && text[position] != 's')) {
+        return false;
+    }
+    ++position;
+    if (!parse_digits(text, position, survive) || position != text.size()) {
+        return false;
+    }
+    birth_mask = birth;
+    survive_mask = survive;
+    return true;
+}
+
+bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptions& options,
+                          std::string& error) {
+    options = RunnerOptions();
+    bool only_files = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (only_files || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            only_files = true;
+            continue;
+        }
+        if (argument == "--no-count") {
+            options.count_cells = false;
+            continue;
+        }
+        if (argument == "--bench") {
+            options.bench = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        const bool takes_value = argument == "--rule" || argument == "--gens" ||
+                                 argument == "--at" || argument == "--every" ||
+                                 argument == "--save";
+        if (!takes_value) {
+            error = "unknown option " + argument;
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = argument + " needs a value";
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        bool ok = true;
+        if (argument == "--rule") {
+            ok = parse_rule(value, options.birth_mask, options.survive_mask);
+        } else if (argument == "--gens") {
+            ok = parse_unsigned(value, options.generations);
+        } else if (argument == "--every") {
+            ok = parse_unsigned(value, options.every) && options.every > 0;
+        } else if (argument == "--at") {
+            const std::size_t comma = value.find(',');
+            ok = comma != std::string::npos &&
+                 parse_unsigned(value.substr(0, comma), options.x_offset) &&
+                 parse_unsigned(value.substr(comma + 1), options.y_offset);
+        } else {
+            ok = !value.empty();
+            options.save_path = value;
+        }
+        if (!ok) {
+            error = "bad value for " + argument + ": \"" + value + "\"";
+            return false;
+        }
+    }
+    if (options.files.empty() && !options.help) {
+        error = "no pattern file given";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace morvel

@@ -1,0 +1,96 @@
+#include "runner/runner_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvel {
+namespace {
+
+TEST(RunnerOptions, DefaultsWithOnlyAFile) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse_runner_options({"a.lif"}, options, error));
+    EXPECT_EQ(options.birth_mask, 8);
+    EXPECT_EQ(options.survive_mask, 12);
+    EXPECT_EQ(options.generations, 0u);
+    EXPECT_EQ(options.x_offset, 2100000000u);
+    EXPECT_EQ(options.y_offset, 2100000000u);
+    EXPECT_TRUE(options.count_cells);
+    EXPECT_EQ(options.every, 0u);
+    EXPECT_EQ(options.save_path, "");
+    EXPECT_FALSE(options.bench);
+    EXPECT_EQ(options.files, (std::vector<std::string>{"a.lif"}));
+}
+
+TEST(RunnerOptions, EveryOptionTakesEffect) {
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(parse_runner_options({"--rule", "B36/S23", "--gens", "4294967295", "--at",
+                                      "0,4294967295", "--no-count", "--every", "7", "--save",
+                                      "out.lif", "--bench", "a.lif", "--", "--b.lif"},
+                                     options, error))
+        << error;
+    EXPECT_EQ(options.birth_mask, (1 << 3) | (1 << 6));
+    EXPECT_EQ(options.survive_mask, 12);
+    EXPECT_EQ(options.generations, 4294967295u);
+    EXPECT_EQ(options.x_offset, 0u);
+    EXPECT_EQ(options.y_offset, 4294967295u);
+    EXPECT_FALSE(options.count_cells);
+    EXPECT_EQ(options.every, 7u);
+    EXPECT_EQ(options.save_path, "out.lif");
+    EXPECT_TRUE(options.bench);
+    EXPECT_EQ(options.files, (std::vector<std::string>{"a.lif", "--b.lif"}));
+}
+
+TEST(RunnerOptions, BadArgumentsAreRejectedWithAReason) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no pattern file given"},
+        {{"--gens"}, "--gens needs a value"},
+        {{"--gens", "x", "a"}, "bad value for --gens: \"x\""},
+        {{"--gens", "-1", "a"}, "bad value for --gens: \"-1\""},
+        {{"--gens", "4294967296", "a"}, "bad value for --gens: \"4294967296\""},
+        {{"--at", "1", "a"}, "bad value for --at: \"1\""},
+        {{"--at", "1,", "a"}, "bad value for --at: \"1,\""},
+        {{"--every", "0", "a"}, "bad value for --every: \"0\""},
+        {{"--save", "", "a"}, "bad value for --save: \"\""},
+        {{"--rule", "B9/S", "a"}, "bad value for --rule: \"B9/S\""},
+        {{"-x", "a"}, "unknown option -x"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        RunnerOptions options;
+        std::string error;
+        EXPECT_FALSE(parse_runner_options(arguments, options, error)) << expected;
+        EXPECT_EQ(error, expected);
+    }
+}
+
+TEST(ParseRule, DigitsZeroToEightInEitherList) {
+    struct RuleCase {
+        const char* text;
+        bool ok;
+        uint16_t birth;
+        uint16_t survive;
+    };
+    for (const RuleCase& c : {RuleCase{"B3/S23", true, 0x008, 0x00C},
+                              RuleCase{"b012345678/s012345678", true, 0x1FF, 0x1FF},
+                              RuleCase{"B/S", true, 0, 0}, RuleCase{"B3/S", true, 0x008, 0},
+                              RuleCase{"B33/S2", true, 0x008, 0x004}, RuleCase{"B3/S29", false, 0, 0},
+                              RuleCase{"S23/B3", false, 0, 0}, RuleCase{"B3/S23/", false, 0, 0},
+                              RuleCase{"B3", false, 0, 0}, RuleCase{"", false, 0, 0},
+                              RuleCase{"23/3", false, 0, 0}}) {
+        uint16_t birth = 0xFFFF;
+        uint16_t survive = 0xFFFF;
+        EXPECT_EQ(parse_rule(c.text, birth, survive), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(birth, c.birth) << c.text;
+            EXPECT_EQ(survive, c.survive) << c.text;
+        } else {
+            EXPECT_EQ(birth, 0xFFFF) << "a rejected rule must change nothing: " << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvel
