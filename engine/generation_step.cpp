@@ -49,28 +49,30 @@ Box* right_of(Box* box) {
     return box->right;
 }
 
-// Adds `one` (a column's unit) to rows r-1, r, r+1 of `counts` for every row r of the half
-// `half` (rows 4*half .. 4*half+3) whose cell in the column selected by `column_bit` is live.
-void spread_edge_column(uint32_t* counts, uint32_t cells_word, unsigned half,
-                        uint32_t column_bit, uint32_t one) {
-    for (unsigned i = 0; i < 4; ++i) {
-        if ((cells_word & (column_bit << (8 * i))) == 0) {
-            continue;
-        }
-        const unsigned r = 4 * half + i;
-        if (r > 0) {
-            counts[r - 1] += one;
-        }
-        counts[r] += one;
-        if (r < 7) {
-            counts[r + 1] += one;
-        }
+// The cells of one column (0 or 7) of a box as a row byte: bit r is the cell in row r. The
+// multiplication gathers bits 0, 8, 16, 24 of a word into bits 24..27 without carries.
+uint32_t column_bits(uint32_t low, uint32_t high, unsigned shift) {
+    const uint32_t top = (((low >> shift) & left_column_cells) * 0x01020408u) >> 24;
+    const uint32_t bottom = (((high >> shift) & left_column_cells) * 0x01020408u) >> 24;
+    return top | (bottom << 4);
+}
+
+// Adds into the counts of the neighbour beside a box edge column: row k of the neighbour's
+// column next to the edge gains one for each live edge cell in rows k-1, k, k+1, which is field k
+// of the column read as a row through RowSpreadTable. `field_shift` moves a field into the
+// neighbour's column: 28 for column 7, 0 for column 0.
+[[gnu::always_inline]] inline void spread_edge_column(uint32_t* counts, uint32_t column, unsigned field_shift) {
+    const uint32_t spread = RowSpreadTable[column];
+    for (unsigned k = 0; k < 8; ++k) {
+        counts[k] += ((spread >> (4 * k)) & 0xF) << field_shift;
     }
 }
 
 // Pass 1 for one box with live cells: its cells' contributions to its own counts and to those
-// of the neighbouring boxes, which are created where an edge cell needs them. The own counts are
-// summed in locals; no neighbour is the box itself, so the order of the additions is free.
+// of the neighbouring boxes, which are created where an edge cell needs them, in the order up,
+// down, left (then its upper and lower corner neighbours), right (then its corners). The own
+// counts are summed in locals; no neighbour is the box itself, so the order of the additions is
+// free.
 void spread_box(Box* box) {
     const uint32_t low = box->cells[0];
     const uint32_t high = box->cells[1];
@@ -83,44 +85,35 @@ void spread_box(Box* box) {
     if (row7 != 0) {
         down_of(box)->counts[0] += RowSpreadTable[row7];
     }
-    if ((low & left_column_cells) != 0) {
+    if (((low | high) & left_column_cells) != 0) {
         Box* left = left_of(box);
-        spread_edge_column(left->counts, low, 0, 0x01, column_7_one);
         if ((low & 0x01) != 0) {
             up_of(left)->counts[7] += column_7_one;
         }
-    }
-    if ((high & left_column_cells) != 0) {
-        Box* left = left_of(box);
-        spread_edge_column(left->counts, high, 1, 0x01, column_7_one);
         if ((high & 0x01000000) != 0) {
             down_of(left)->counts[0] += column_7_one;
         }
+        spread_edge_column(left->counts, column_bits(low, high, 0), 28);
     }
-    if ((low & right_column_cells) != 0) {
+    if (((low | high) & right_column_cells) != 0) {
         Box* right = right_of(box);
-        spread_edge_column(right->counts, low, 0, 0x80, column_0_one);
         if ((low & 0x80) != 0) {
             up_of(right)->counts[7] += column_0_one;
         }
-    }
-    if ((high & right_column_cells) != 0) {
-        Box* right = right_of(box);
-        spread_edge_column(right->counts, high, 1, 0x80, column_0_one);
         if ((high & 0x80000000) != 0) {
             down_of(right)->counts[0] += column_0_one;
         }
+        spread_edge_column(right->counts, column_bits(low, high, 7), 0);
     }
 
+    // Row r adds to rows r-1 and r+1 and, without the cell itself, to row r; an empty row adds
+    // zero, so no row is tested.
     uint32_t counts[8];
     for (unsigned r = 0; r < 8; ++r) {
         counts[r] = box->counts[r];
     }
     for (unsigned r = 0; r < 8; ++r) {
         const uint32_t row = ((r < 4 ? low : high) >> (8 * (r & 3))) & 0xFF;
-        if (row == 0) {
-            continue;
-        }
         if (r > 0) {
             counts[r - 1] += RowSpreadTable[row];
         }
@@ -134,19 +127,20 @@ void spread_box(Box* box) {
     }
 }
 
-// The next state of one half of a box (rows 4*half .. 4*half+3); empties those counts.
-uint32_t decide_half(const uint8_t* rules, uint32_t* counts, uint32_t old) {
+// The next state of one half of a box (rows 4*half .. 4*half+3); empties those counts. A
+// half-row whose four counts are zero is dead next: its lookup is made anyway and masked off,
+// which costs less than a branch that the soup makes unpredictable.
+[[gnu::always_inline]] inline uint32_t decide_half(const uint8_t* rules, uint32_t* counts, uint32_t old) {
     uint32_t next = 0;
     for (unsigned i = 0; i < 4; ++i) {
         const uint32_t a = counts[i];
         const unsigned shift = 8 * i;
-        if ((a & 0xFFFF) != 0) {
-            next |= uint32_t{rules[((a & 0xFFFF) << 4) | ((old >> shift) & 0xF)]} << shift;
-        }
-        if ((a >> 16) != 0) {
-            next |= uint32_t{rules[((a >> 16) << 4) | ((old >> (shift + 4)) & 0xF)]}
-                    << (shift + 4);
-        }
+        const uint32_t left = a & 0xFFFF;
+        const uint32_t right = a >> 16;
+        const uint32_t left_next = rules[(left << 4) | ((old >> shift) & 0xF)];
+        const uint32_t right_next = rules[(right << 4) | ((old >> (shift + 4)) & 0xF)];
+        next |= (left_next & (0u - uint32_t{left != 0})) << shift;
+        next |= (right_next & (0u - uint32_t{right != 0})) << (shift + 4);
         counts[i] = 0;
     }
     return next;
@@ -193,6 +187,30 @@ void discard_counts() {
     }
 }
 
+// The list is walked by pointer chasing through records that need not be in cache; a second
+// pointer runs a few boxes ahead and prefetches both lines of each record, so that the loads of
+// several boxes overlap. Releasing the current box leaves the boxes ahead untouched, and created
+// boxes go behind the walk, so the pointer ahead stays on the list.
+class ListPrefetcher {
+public:
+    explicit ListPrefetcher(Box* first) : ahead_(first) {
+        for (int i = 0; i < distance && ahead_ != nullptr; ++i) {
+            advance();
+        }
+    }
+    void advance() {
+        if (ahead_ != nullptr) {
+            __builtin_prefetch(ahead_);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead_) + 64);
+            ahead_ = ahead_->list_next;
+        }
+    }
+
+private:
+    static constexpr int distance = 6;
+    Box* ahead_;
+};
+
 }  // namespace
 
 void generation_step() {
@@ -200,7 +218,9 @@ void generation_step() {
     ++generation_count;
     try {
         // Boxes created here go to the head of the list, behind the walk; they hold no cells.
+        ListPrefetcher prefetcher(box_list);
         for (Box* box = box_list; box != nullptr; box = box->list_next) {
+            prefetcher.advance();
             if ((box->cells[0] | box->cells[1]) != 0) {
                 spread_box(box);
             }
@@ -214,7 +234,9 @@ void generation_step() {
     }
     const uint8_t* rules = rule_table;
     const uint8_t* bit_counts = bit_count_table;
+    ListPrefetcher prefetcher(box_list);
     for (Box* box = box_list; box != nullptr;) {
+        prefetcher.advance();
         Box* next = box->list_next;
         decide_box(box, rules, bit_counts);
         box = next;
