@@ -63,18 +63,41 @@ TEST_F(GenerationStepTest, BoxAndCellCountsFollowTheEdgeRules) {
     }
 }
 
-TEST_F(GenerationStepTest, CornerCellCreatesItsNeighboursInOrder) {
-    set_cell(origin, origin);
-    generation_step();
-    // Newest first: the upper box (top row), the left box, then the upper-left corner box.
-    std::vector<Cell> order;
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        order.push_back({box->x, box->y});
+struct CreationOrderCase {
+    const char* name;
+    std::vector<Cell> cells;      // relative to (origin, origin)
+    std::vector<Cell> box_list;   // box origins relative to (origin, origin), newest first
+};
+
+// Created in the order up, down, left, left's upper and lower corner, right, right's corners.
+TEST_F(GenerationStepTest, NeighboursAreCreatedInOrder) {
+    const uint32_t m = ~7u;  // -8
+    std::vector<Cell> full_box;
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            full_box.push_back({x, y});
+        }
     }
-    EXPECT_EQ(order, (std::vector<Cell>{{origin - 8, origin - 8},
-                                        {origin - 8, origin},
-                                        {origin, origin - 8},
-                                        {origin, origin}}));
+    const CreationOrderCase cases[] = {
+        {"cell at column 0, row 0", {{0, 0}}, {{m, m}, {m, 0}, {0, m}, {0, 0}}},
+        {"cell at column 7, row 7", {{7, 7}}, {{8, 8}, {8, 0}, {0, 8}, {0, 0}}},
+        {"full box",
+         full_box,
+         {{8, 8}, {8, m}, {8, 0}, {m, 8}, {m, m}, {m, 0}, {0, 8}, {0, m}, {0, 0}}},
+    };
+    for (const CreationOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_plane();
+        for (auto [x, y] : c.cells) {
+            set_cell(origin + x, origin + y);
+        }
+        generation_step();
+        std::vector<Cell> order;
+        for (const Box* box = box_list; box != nullptr; box = box->list_next) {
+            order.push_back({box->x - origin, box->y - origin});
+        }
+        EXPECT_EQ(order, c.box_list);
+    }
 }
 
 TEST_F(GenerationStepTest, WorkedBlinkerExample) {

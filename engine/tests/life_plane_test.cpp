@@ -46,6 +46,17 @@ TEST_F(LifePlaneTest, InitWithoutMemoryShowsTheMessageAndExitsWithMinusOne) {
     build_rule_tables();
 }
 
+// Without an installed EngineUi the console stand-in prints the message and ends the process.
+TEST(ConsoleEngineUiTest, InitWithoutMemoryEndsTheProcessWithMinusOne) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            set_heap_failure_after(0);
+            plane_init();
+        },
+        ::testing::ExitedWithCode(255), "Morvel: Unable to allocate memory");
+}
+
 TEST_F(LifePlaneTest, CellAtTheRightEdgeOfThePlaneBelongsToTheLastBoxColumn) {
     ASSERT_EQ(set_cell(0xFFFFFFFFu, 5), 0);
     Box* box = find_box(0xFFFFFFFFu, 5);
