@@ -32,6 +32,16 @@ Cells scattered(uint32_t left, uint32_t top, uint32_t width, uint32_t height, in
     return cells;
 }
 
+Cells filled_rows(uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
+    Cells cells;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            cells.insert({left + x, top + y});
+        }
+    }
+    return cells;
+}
+
 struct RoundTripCase {
     const char* name;
     Cells cells;
@@ -82,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, RoundTripTest,
     ::testing::Values(RoundTripCase{"Glider", glider(), true},
                       RoundTripCase{"DenseBlob", scattered(70000, 80000, 120, 90, 3000), true},
+                      RoundTripCase{"WidestPicture", filled_rows(9000, 9000, 510, 3), true},
+                      RoundTripCase{"DenseButTooWideForAPicture", filled_rows(9000, 9000, 600, 3),
+                                    false},
                       RoundTripCase{"SparseCells", scattered(3000000000u, 10, 3000, 2000, 400), false},
                       RoundTripCase{"WiderAndTallerThan40000",
                                     scattered(123456, 654321, 45000, 41000, 300), false}),
