@@ -27,7 +27,7 @@ namespace {
 constexpr uint32_t centre = 2100000000;
 
 class Plane {
-public:
+  public:
     Plane() {
         plane_init();
         build_rule_tables();
@@ -67,9 +67,9 @@ void report(benchmark::State& state, uint64_t generations, uint64_t box_steps,
         Counter(static_cast<double>(box_steps), Counter::kIsRate | Counter::kInvert);
     state.counters["boxes"] = static_cast<double>(box_count);
     state.counters["cells"] = static_cast<double>(cell_count);
-    state.counters["engine_MiB"] = mebibytes(static_cast<double>(peak_records) * sizeof(Box) +
-                                             box_hash_size * sizeof(Box*) + rule_table_size +
-                                             bit_count_table_size);
+    state.counters["engine_MiB"] =
+        mebibytes(static_cast<double>(peak_records) * sizeof(Box) + box_hash_size * sizeof(Box*) +
+                  rule_table_size + bit_count_table_size);
     state.counters["peak_rss_MiB"] = peak_resident_mebibytes();
 }
 
@@ -101,7 +101,12 @@ void BM_RandomSoup(benchmark::State& state) {
     report(state, total_generations, total_box_steps, box_records_allocated());
 }
 // 1024 is the measure; 256 shows the cost per box when the whole plane stays in cache.
-BENCHMARK(BM_RandomSoup)->Arg(1024)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RandomSoup)
+    ->Arg(1024)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_Acorn(benchmark::State& state) {
     Plane plane;

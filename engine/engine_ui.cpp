@@ -16,10 +16,9 @@ namespace {
 // Used until a window system installs its own: message boxes go to standard error, windows do
 // not exist, and exit_program ends the process.
 class ConsoleEngineUi final : public EngineUi {
-public:
+  public:
     void send_command(UiWindow, unsigned) override {}
-    void message_box(const UiWindow*, const char* text, const char* caption,
-                     MessageIcon) override {
+    void message_box(const UiWindow*, const char* text, const char* caption, MessageIcon) override {
         std::fprintf(stderr, "%s: %s\n", caption, text);
     }
     void repaint(UiWindow) override {}

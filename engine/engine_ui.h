@@ -11,7 +11,7 @@ enum class UiWindow { main, status, boxes_view };
 enum class MessageIcon { none, exclamation, information };
 
 class EngineUi {
-public:
+  public:
     virtual ~EngineUi() = default;
     // Sends the command `id` to the window as a WM_COMMAND and returns once it is handled.
     virtual void send_command(UiWindow window, unsigned id) = 0;
@@ -36,8 +36,8 @@ EngineUi& engine_ui();
 // (view_x + (px >> (scale_shift - 1)), view_y + (py >> (scale_shift - 1))).
 extern uint32_t view_x;
 extern uint32_t view_y;
-extern int16_t scale_shift;    // 1..5: a cell is 1 << (scale_shift - 1) pixels square
-extern int16_t client_width;   // main window client area, pixels
+extern int16_t scale_shift;   // 1..5: a cell is 1 << (scale_shift - 1) pixels square
+extern int16_t client_width;  // main window client area, pixels
 extern int16_t client_height;
 
 // The main window's Stop command.

@@ -61,7 +61,7 @@ uint32_t column_bits(uint32_t low, uint32_t high, unsigned shift) {
 // column next to the edge gains one for each live edge cell in rows k-1, k, k+1, which is field k
 // of the column read as a row through RowSpreadTable. `field_shift` moves a field into the
 // neighbour's column: 28 for column 7, 0 for column 0.
-[[gnu::always_inline]] inline void spread_edge_column(uint32_t* counts, uint32_t column, unsigned field_shift) {
+void spread_edge_column(uint32_t* counts, uint32_t column, unsigned field_shift) {
     const uint32_t spread = RowSpreadTable[column];
     for (unsigned k = 0; k < 8; ++k) {
         counts[k] += ((spread >> (4 * k)) & 0xF) << field_shift;
@@ -130,7 +130,7 @@ void spread_box(Box* box) {
 // The next state of one half of a box (rows 4*half .. 4*half+3); empties those counts. A
 // half-row whose four counts are zero is dead next: its lookup is made anyway and masked off,
 // which costs less than a branch that the soup makes unpredictable.
-[[gnu::always_inline]] inline uint32_t decide_half(const uint8_t* rules, uint32_t* counts, uint32_t old) {
+uint32_t decide_half(const uint8_t* rules, uint32_t* counts, uint32_t old) {
     uint32_t next = 0;
     for (unsigned i = 0; i < 4; ++i) {
         const uint32_t a = counts[i];
@@ -192,7 +192,7 @@ void discard_counts() {
 // several boxes overlap. Releasing the current box leaves the boxes ahead untouched, and created
 // boxes go behind the walk, so the pointer ahead stays on the list.
 class ListPrefetcher {
-public:
+  public:
     explicit ListPrefetcher(Box* first) : ahead_(first) {
         for (int i = 0; i < distance && ahead_ != nullptr; ++i) {
             advance();
@@ -206,7 +206,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr int distance = 6;
     Box* ahead_;
 };

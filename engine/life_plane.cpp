@@ -47,8 +47,7 @@ void plane_init() {
     bit_count_table = static_cast<uint8_t*>(heap_allocate(bit_count_table_size));
     if (box_hash == nullptr || rule_table == nullptr || bit_count_table == nullptr) {
         release_plane_blocks();
-        engine_ui().message_box(nullptr, "Unable to allocate memory", "Morvel",
-                                MessageIcon::none);
+        engine_ui().message_box(nullptr, "Unable to allocate memory", "Morvel", MessageIcon::none);
         engine_ui().exit_program(-1);
     }
     std::memset(box_hash, 0, box_hash_size * sizeof(Box*));

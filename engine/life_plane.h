@@ -24,9 +24,9 @@ inline unsigned box_hash_bucket(uint32_t x, uint32_t y) {
     return ((x >> 3) & 127) * 128 + ((y >> 3) & 127);
 }
 
-extern Box** box_hash;       // box_hash_size chain heads, newest first
-extern Box* box_list;        // every box in use, newest first, through list_next/list_prev
-extern Box* free_boxes;      // released records, through list_next, reused before the heap
+extern Box** box_hash;   // box_hash_size chain heads, newest first
+extern Box* box_list;    // every box in use, newest first, through list_next/list_prev
+extern Box* free_boxes;  // released records, through list_next, reused before the heap
 extern uint32_t generation_count;
 extern uint32_t box_count;
 extern uint32_t cell_count;  // exact after a step only while count_cells is on
@@ -40,7 +40,7 @@ void plane_shutdown();
 void free_all_boxes();
 
 Box* find_box(uint32_t x, uint32_t y);
-Box* find_or_create_box(uint32_t x, uint32_t y);  // may throw Exception
+Box* find_or_create_box(uint32_t x, uint32_t y);                         // may throw Exception
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket);  // may throw Exception
 void release_box(Box* box);
 

@@ -28,10 +28,9 @@ void build_rule_tables() {
                 for (uint32_t n0 = 0; n0 <= max_neighbours; ++n0) {
                     const uint32_t count_bits = (n3 << 16) | (n2 << 12) | (n1 << 8) | (n0 << 4);
                     for (uint32_t states = 0; states < 16; ++states) {
-                        const uint32_t next = (next_state(states & 8, n3) << 3) |
-                                              (next_state(states & 4, n2) << 2) |
-                                              (next_state(states & 2, n1) << 1) |
-                                              next_state(states & 1, n0);
+                        const uint32_t next =
+                            (next_state(states & 8, n3) << 3) | (next_state(states & 4, n2) << 2) |
+                            (next_state(states & 2, n1) << 1) | next_state(states & 1, n0);
                         rule_table[count_bits | states] = static_cast<uint8_t>(next);
                     }
                 }

@@ -1,6 +1,7 @@
+#include "engine/generation_step.h"
+
 #include <vector>
 
-#include "engine/generation_step.h"
 #include "engine/tests/plane_checker.h"
 #include "engine/tests/plane_fixture.h"
 
@@ -33,9 +34,13 @@ TEST_F(GenerationStepTest, BoxAndCellCountsFollowTheEdgeRules) {
          {{0, 0}},
          repeated({{1, 1}, {4, 10}, {0, 3}}),
          repeated({{0, 13}})},
-        {"single cell at column 3, row 3", {{3, 3}}, repeated({{1, 11}, {0, 2}}),
+        {"single cell at column 3, row 3",
+         {{3, 3}},
+         repeated({{1, 11}, {0, 2}}),
          repeated({{0, 12}})},
-        {"block inside one box", {{3, 3}, {4, 3}, {3, 4}, {4, 4}}, repeated({{1, 31}}),
+        {"block inside one box",
+         {{3, 3}, {4, 3}, {3, 4}, {4, 4}},
+         repeated({{1, 31}}),
          repeated({{4, 30}})},
         {"block on the four corner cells where four boxes meet",
          {{7, 7}, {8, 7}, {7, 8}, {8, 8}},
@@ -65,8 +70,8 @@ TEST_F(GenerationStepTest, BoxAndCellCountsFollowTheEdgeRules) {
 
 struct CreationOrderCase {
     const char* name;
-    std::vector<Cell> cells;      // relative to (origin, origin)
-    std::vector<Cell> box_list;   // box origins relative to (origin, origin), newest first
+    std::vector<Cell> cells;     // relative to (origin, origin)
+    std::vector<Cell> box_list;  // box origins relative to (origin, origin), newest first
 };
 
 // Created in the order up, down, left, left's upper and lower corner, right, right's corners.

@@ -35,10 +35,10 @@ TEST_F(LifePlaneTest, InitWithoutMemoryShowsTheMessageAndExitsWithMinusOne) {
         } catch (const ProgramExit& exit) {
             EXPECT_EQ(exit.status, -1);
         }
-        EXPECT_EQ(ui.calls, (std::vector<std::string>{
-                                "message_box owner=none icon=none caption=Morvel "
-                                "text=Unable to allocate memory",
-                                "exit_program -1"}))
+        EXPECT_EQ(ui.calls,
+                  (std::vector<std::string>{"message_box owner=none icon=none caption=Morvel "
+                                            "text=Unable to allocate memory",
+                                            "exit_program -1"}))
             << successes;
     }
     set_heap_failure_after(-1);

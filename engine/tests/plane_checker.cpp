@@ -17,8 +17,8 @@ std::string describe(const Box* box) {
 
 // Checks one neighbour link: it is null, or it points to the box in use at `x`, `y` whose
 // opposite link points back.
-std::string check_link(const Box* box, const Box* link, Box* Box::*opposite, uint32_t x,
-                       uint32_t y, const std::set<const Box*>& in_use, const char* side) {
+std::string check_link(const Box* box, const Box* link, Box* Box::*opposite, uint32_t x, uint32_t y,
+                       const std::set<const Box*>& in_use, const char* side) {
     if (link == nullptr) {
         return "";
     }
@@ -66,8 +66,8 @@ std::string check_plane(bool counts_may_be_set) {
         previous = box;
     }
     if (in_use.size() != box_count) {
-        return "box_count " + std::to_string(box_count) + " but " +
-               std::to_string(in_use.size()) + " boxes listed";
+        return "box_count " + std::to_string(box_count) + " but " + std::to_string(in_use.size()) +
+               " boxes listed";
     }
 
     std::size_t chained = 0;

@@ -15,7 +15,7 @@
 namespace morvel::testing {
 
 class PlaneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_engine_ui(&ui);
         plane_init();

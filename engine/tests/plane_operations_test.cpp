@@ -8,7 +8,7 @@ namespace morvel::testing {
 namespace {
 
 class PlaneOperationsTest : public PlaneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaneTest::SetUp();
         view_x = 2100000000;
@@ -35,10 +35,10 @@ TEST_F(PlaneOperationsTest, FirstRandomNumbers) {
 struct RandomizeCase {
     const char* name;
     int16_t scale_shift;
-    int draws;              // each places one cell, drawing row then column
-    uint32_t first_row;     // of the first cell, relative to the view
+    int draws;           // each places one cell, drawing row then column
+    uint32_t first_row;  // of the first cell, relative to the view
     uint32_t first_column;
-    uint32_t rows;          // the visible area
+    uint32_t rows;  // the visible area
     uint32_t columns;
 };
 
@@ -110,7 +110,12 @@ TEST_F(PlaneOperationsTest, RandomizeStopsAtTheFirstFailedSetCell) {
         "message_box owner=main icon=exclamation caption=Morvel text=create(): malloc error",
         "repaint main"};
     EXPECT_EQ(ui.calls, expected);
-    EXPECT_LT(random_seed, seed_after(2 * 2400) + 1);  // far fewer draws than 2400 were made
+    int draws = 0;
+    while (draws < 2 * 2400 && seed_after(draws) != random_seed) {
+        ++draws;
+    }
+    EXPECT_GE(draws, 2 * 5);  // one row and one column for each of the five cells placed
+    EXPECT_LT(draws, 2 * 100);
     EXPECT_EQ(check_plane(), "");
 }
 

@@ -37,8 +37,8 @@ void RecordingEngineUi::send_command(UiWindow window, unsigned id) {
 void RecordingEngineUi::message_box(const UiWindow* owner, const char* text, const char* caption,
                                     MessageIcon icon) {
     calls.push_back(std::string("message_box owner=") +
-                    (owner != nullptr ? window_name(*owner) : "none") + " icon=" +
-                    icon_name(icon) + " caption=" + caption + " text=" + text);
+                    (owner != nullptr ? window_name(*owner) : "none") + " icon=" + icon_name(icon) +
+                    " caption=" + caption + " text=" + text);
 }
 
 void RecordingEngineUi::repaint(UiWindow window) {

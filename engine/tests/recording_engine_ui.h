@@ -14,7 +14,7 @@ struct ProgramExit {
 };
 
 class RecordingEngineUi final : public EngineUi {
-public:
+  public:
     // Lines such as "send_command main 5", "repaint status",
     // "message_box owner=main icon=exclamation caption=Morvel text=create(): malloc error".
     std::vector<std::string> calls;

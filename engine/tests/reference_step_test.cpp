@@ -12,7 +12,7 @@ namespace morvel::testing {
 namespace {
 
 class ReferencePlane {
-public:
+  public:
     std::set<Cell> cells;
     std::map<Cell, uint32_t> boxes;  // origin -> empty_gens
 
@@ -57,7 +57,7 @@ public:
         }
     }
 
-private:
+  private:
     // A box with a live cell in its top row, bottom row, left or right column needs that
     // neighbour; a live corner cell needs the diagonal neighbour.
     void create_needed_boxes() {
@@ -83,9 +83,9 @@ struct ReferenceCase {
     const char* name;
     uint16_t birth;
     uint16_t survive;
-    uint32_t left;   // top-left corner of the random square
+    uint32_t left;  // top-left corner of the random square
     uint32_t top;
-    uint32_t size;   // cells across and down
+    uint32_t size;  // cells across and down
     double density;
     int steps;
 };
