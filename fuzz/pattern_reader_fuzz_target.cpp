@@ -3,6 +3,8 @@
 // says (a coordinate list to the view's corner, a picture to the offsets, lower by the lines
 // before its first row). Any difference aborts.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 #include <set>
 #include <string>
 #include <utility>
-
-#include <unistd.h>
 
 #include "engine/box.h"
 #include "engine/engine_ui.h"
@@ -28,7 +28,7 @@ namespace {
 using Cell = std::pair<uint32_t, uint32_t>;
 
 class QuietUi final : public EngineUi {
-public:
+  public:
     void send_command(UiWindow, unsigned) override {}
     void message_box(const UiWindow*, const char*, const char*, MessageIcon) override {}
     void repaint(UiWindow) override {}

@@ -26,6 +26,8 @@ bool PatternLineReader::next() {
     return length_ > 0;
 }
 
-bool PatternLineReader::failed() const { return std::ferror(stream_) != 0; }
+bool PatternLineReader::failed() const {
+    return std::ferror(stream_) != 0;
+}
 
 }  // namespace morvel

@@ -9,7 +9,7 @@
 namespace morvel {
 
 class PatternLineReader {
-public:
+  public:
     static constexpr std::size_t max_piece = 511;
 
     explicit PatternLineReader(std::FILE* stream) : stream_(stream) {}
@@ -22,7 +22,7 @@ public:
     // True when reading stopped because the stream failed rather than ended.
     bool failed() const;
 
-private:
+  private:
     std::FILE* stream_;
     char buffer_[max_piece + 1] = {};
     std::size_t length_ = 0;

@@ -94,25 +94,25 @@ std::string directory_of(const char* path) {
 }
 
 class FileCloser {
-public:
+  public:
     explicit FileCloser(std::FILE* file) : file_(file) {}
     ~FileCloser() { std::fclose(file_); }
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
 
-private:
+  private:
     std::FILE* file_;
 };
 
 // One read of one file. Included files get a reader of their own, and so fresh state.
 class FileReader {
-public:
+  public:
     FileReader(const std::string& base_directory, PatternReadError& error)
         : base_directory_(base_directory), error_(error) {}
 
     bool read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
 
-private:
+  private:
     bool fail(PatternReadFailure failure, uint32_t line, int system);
     bool tag_line(const char* line, int depth);
     bool cell_line(const char* line, std::size_t length);
@@ -229,10 +229,10 @@ bool FileReader::cell_line(const char* line, std::size_t length) {
         uint32_t a = 0;
         uint32_t b = 0;
         if (scan_two_numbers(line, a, b) == 2) {
-            const bool placed = mode_ == PlacementMode::absolute
-                                    ? set_cell(view_x + a, view_y + b) == 0
-                                    : set_cell(x_offset_ + block_dx_ + a,
-                                               y_offset_ + block_dy_ + b) == 0;
+            const bool placed =
+                mode_ == PlacementMode::absolute
+                    ? set_cell(view_x + a, view_y + b) == 0
+                    : set_cell(x_offset_ + block_dx_ + a, y_offset_ + block_dy_ + b) == 0;
             return placed || fail(PatternReadFailure::out_of_memory, line_index_ + 1, 0);
         }
     }
@@ -252,8 +252,7 @@ bool FileReader::picture_row(const char* line, std::size_t length) {
 
 }  // namespace
 
-bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
-                  PatternReadError* error) {
+bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error) {
     PatternReadError local_error;
     PatternReadError& sink = error != nullptr ? *error : local_error;
     sink = PatternReadError();

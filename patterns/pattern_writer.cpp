@@ -18,7 +18,7 @@ namespace {
 
 // Collects lines and hands them to the stream in large writes, remembering any failure.
 class LineSink {
-public:
+  public:
     explicit LineSink(std::FILE* stream) : stream_(stream) {}
 
     void line(std::string_view text) {
@@ -33,10 +33,10 @@ public:
         return ok_;
     }
 
-private:
+  private:
     void flush() {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) !=
-                                    buffer_.size()) {
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
             ok_ = false;
         }
         buffer_.clear();

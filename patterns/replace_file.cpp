@@ -29,8 +29,7 @@ BeforeReplaceHook set_before_replace_hook(BeforeReplaceHook hook) {
     return previous;
 }
 
-bool write_file_replacing(const char* path,
-                          const std::function<bool(std::FILE*)>& write_content) {
+bool write_file_replacing(const char* path, const std::function<bool(std::FILE*)>& write_content) {
     std::string temporary = std::string(path) + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {

@@ -57,8 +57,7 @@ bool parse_rule(const std::string& text, uint16_t& birth_mask, uint16_t& survive
         return false;
     }
     ++position;
-    if (!parse_digits(text, position, birth) || position >= text.size() ||
-        text[position] != '/') {
+    if (!parse_digits(text, position, birth) || position >= text.size() || text[position] != '/') {
         return false;
     }
     ++position;

@@ -7,7 +7,7 @@
 namespace morvel {
 
 class RunnerUi final : public EngineUi {
-public:
+  public:
     bool stop_requested = false;
 
     void send_command(UiWindow window, unsigned id) override;

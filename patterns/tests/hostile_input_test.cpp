@@ -18,7 +18,9 @@ struct HostileCase {
     PatternReadFailure failure;
 };
 
-void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.file; }
+void PrintTo(const HostileCase& row, std::ostream* out) {
+    *out << row.file;
+}
 
 class HostileFileTest : public PatternTest, public ::testing::WithParamInterface<HostileCase> {};
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
@@ -15,7 +15,7 @@ constexpr uint32_t X = 100000;
 constexpr uint32_t Y = 200000;
 
 class IncludeTest : public PatternTest {
-protected:
+  protected:
     bool read_top(const std::string& content, PatternReadError* error = nullptr) {
         return read_pattern(write("top.lif", content).c_str(), X, Y, error);
     }
@@ -24,7 +24,8 @@ protected:
 TEST_F(IncludeTest, IncludedCellsUseTheIncludeOffsetAndLaterRowsTheNewBlockOffset) {
     write("sub.lif", "#P 1 0\n*\n");
     ASSERT_TRUE(read_top("*\n#I sub 5 5\n*\n#P\n*\n"));
-    EXPECT_EQ(live_cells(), (Cells{{X, Y}, {X + 5 + 1, Y + 5 + 1}, {X + 5, Y + 5 + 2}, {X, Y + 4}}));
+    EXPECT_EQ(live_cells(),
+              (Cells{{X, Y}, {X + 5 + 1, Y + 5 + 1}, {X + 5, Y + 5 + 2}, {X, Y + 4}}));
 }
 
 TEST_F(IncludeTest, PlacementModeSurvivesTheInclude) {

@@ -18,7 +18,7 @@ constexpr uint32_t VX = PatternTest::view_column;
 constexpr uint32_t VY = PatternTest::view_row;
 
 class ReaderTest : public PatternTest {
-protected:
+  protected:
     bool read(const std::string& content, PatternReadError* error = nullptr) {
         return read_pattern(write("pattern.lif", content).c_str(), X, Y, error);
     }
@@ -36,7 +36,9 @@ struct PlacementCase {
     Cells expected;
 };
 
-void PrintTo(const PlacementCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PlacementCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PlacementTest : public ReaderTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -56,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"PictureRowCountsFromFirstLineOfFile", "#P 3 -2\n.*\n", {{X + 4, Y - 1}}},
         PlacementCase{"RelativeLine", "#R 10 10\n1 2\n", {{X + 11, Y + 12}}},
         PlacementCase{"AbsoluteLineUsesViewNotOffsets", "1 2\n", {{VX + 1, VY + 2}}},
-        PlacementCase{"AbsoluteTagKeepsBlockOffset", "#R 10 10\n#A\n1 2\n*\n",
+        PlacementCase{"AbsoluteTagKeepsBlockOffset",
+                      "#R 10 10\n#A\n1 2\n*\n",
                       {{VX + 1, VY + 2}, {X + 10, Y + 10 + 3}}},
-        PlacementCase{"LeadingBlanksAndTrailingText", "#R 0 0\n  \t-1 +2 cells\n", {{X - 1, Y + 2}}},
+        PlacementCase{
+            "LeadingBlanksAndTrailingText", "#R 0 0\n  \t-1 +2 cells\n", {{X - 1, Y + 2}}},
         PlacementCase{"StarsInAbsoluteModeArePictureRow", "**.\n", {{X, Y}, {X + 1, Y}}},
         PlacementCase{"NumbersInPictureModeAreEmptyRow", "#P\n5 7\n", {}},
         PlacementCase{"OneNumberIsPictureRow", "#R 1 1\n3 *\n", {{X + 3, Y + 2}}},
@@ -68,15 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TabIsOneColumn", "\t*\n", {{X + 1, Y}}},
         PlacementCase{"CrLfLineEnds", "#P 1 1\r\n.*\r\n*\r\n", {{X + 2, Y + 2}, {X + 1, Y + 3}}},
         PlacementCase{"LoneCrIsAColumn", "\r*\n", {{X + 1, Y}}},
-        PlacementCase{"NulBytesAreEmptyColumns", std::string("*\0*\n*", 5),
-                      {{X, Y}, {X + 2, Y}, {X, Y + 1}}},
-        PlacementCase{"LineOf600CharactersIsTwoLines", "*" + dots_then_star_at_550 + "\n*\n",
+        PlacementCase{
+            "NulBytesAreEmptyColumns", std::string("*\0*\n*", 5), {{X, Y}, {X + 2, Y}, {X, Y + 1}}},
+        PlacementCase{"LineOf600CharactersIsTwoLines",
+                      "*" + dots_then_star_at_550 + "\n*\n",
                       {{X, Y}, {X + 550 - 511, Y + 1}, {X, Y + 2}}},
         PlacementCase{"LineOf511CharactersIsFollowedByEmptyLine",
-                      "*" + std::string(510, '.') + "\n*\n", {{X, Y}, {X, Y + 2}}},
+                      "*" + std::string(510, '.') + "\n*\n",
+                      {{X, Y}, {X, Y + 2}}},
         PlacementCase{"OffsetsBeyond16Bits", "#R 40000 -70000\n0 0\n", {{X + 40000, Y - 70000}}},
-        PlacementCase{"NumbersWrapModulo2To32", "#R 4294967296 -4294967297\n0 0\n",
-                      {{X, Y - 1}}},
+        PlacementCase{"NumbersWrapModulo2To32", "#R 4294967296 -4294967297\n0 0\n", {{X, Y - 1}}},
         PlacementCase{"NumbersBeyond64BitsWrapToo",
                       "#R 1000000000000000000000000000000 -1000000000000000000000000000000\n0 0\n",
                       {{X + 1073741824u, Y + 3221225472u}}},
@@ -165,8 +170,8 @@ TEST_F(ReaderTest, CellThatCannotBeAllocatedStopsTheReadAndKeepsEarlierCells) {
 
 TEST(AddLifExtension, AddsOnlyWhenThereIsNoDot) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"glider", "glider.lif"}, {"sub.pat", "sub.pat"}, {"../glider", "../glider"},
-        {"", ".lif"},             {"dir.d/x", "dir.d/x"}, {"a/b", "a/b.lif"},
+        {"glider", "glider.lif"}, {"sub.pat", "sub.pat"}, {"../glider", "../glider"}, {"", ".lif"},
+        {"dir.d/x", "dir.d/x"},   {"a/b", "a/b.lif"},
     };
     for (auto [name, expected] : cases) {
         add_lif_extension(name);

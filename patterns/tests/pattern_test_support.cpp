@@ -1,10 +1,10 @@
 #include "patterns/tests/pattern_test_support.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "engine/box.h"
 #include "engine/life_plane.h"

@@ -28,11 +28,11 @@ std::tm fixed_save_time();
 // A plane test with an empty scratch directory, removed afterwards, the view at (5000, 7000),
 // the pattern texts reset and the clock fixed.
 class PatternTest : public PlaneTest {
-public:
+  public:
     static constexpr uint32_t view_column = 5000;
     static constexpr uint32_t view_row = 7000;
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

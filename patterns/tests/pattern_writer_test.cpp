@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,7 @@ constexpr uint32_t C = 3000000000u;  // a corner far from the origin, to show no
 const std::string header = "#O lab Mon Jan 03 10:20:30 1994\r\n#C \r\n";
 
 class WriterTest : public PatternTest {
-protected:
+  protected:
     std::string written(PatternForm form = PatternForm::automatic) {
         char* data = nullptr;
         std::size_t size = 0;
@@ -71,14 +71,20 @@ TEST_F(WriterTest, AutomaticFormFollowsTheDensity) {
     const std::vector<FormCase> cases = {
         {"EmptyPlaneWritesNoCells", {}, PatternForm::relative, ""},
         {"SingleCell", {{C, C}}, PatternForm::picture, "#P\r\n*\r\n"},
-        {"AreaEightTimesCountIsAPicture", {{C, C}, {C + 15, C}}, PatternForm::picture,
+        {"AreaEightTimesCountIsAPicture",
+         {{C, C}, {C + 15, C}},
+         PatternForm::picture,
          "#P\r\n*..............*\r\n"},
-        {"AreaAboveEightTimesCountIsAList", {{C, C}, {C + 16, C}}, PatternForm::relative,
+        {"AreaAboveEightTimesCountIsAList",
+         {{C, C}, {C + 16, C}},
+         PatternForm::relative,
          "16 0\r\n0 0\r\n"},
         {"WidestPictureRow", full_row_510, PatternForm::picture,
          "#P\r\n" + std::string(510, '*') + "\r\n"},
         {"TooWideForAPictureRow", full_row_511, PatternForm::relative, ""},
-        {"AreaBeyond32Bits", {{0, 0}, {UINT32_MAX, UINT32_MAX}}, PatternForm::relative,
+        {"AreaBeyond32Bits",
+         {{0, 0}, {UINT32_MAX, UINT32_MAX}},
+         PatternForm::relative,
          "-1 -1\r\n0 0\r\n"},
     };
     for (const FormCase& c : cases) {

@@ -48,7 +48,9 @@ struct RoundTripCase {
     bool picture;
 };
 
-void PrintTo(const RoundTripCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RoundTripCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RoundTripTest : public PatternTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -86,18 +88,20 @@ TEST_P(RoundTripTest, SavedPatternReadsBackAsTheSameCellsAndTexts) {
     }
 }
 
-Cells glider() { return {{4001, 9000}, {4002, 9001}, {4000, 9002}, {4001, 9002}, {4002, 9002}}; }
+Cells glider() {
+    return {{4001, 9000}, {4002, 9001}, {4000, 9002}, {4001, 9002}, {4002, 9002}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RoundTripTest,
-    ::testing::Values(RoundTripCase{"Glider", glider(), true},
-                      RoundTripCase{"DenseBlob", scattered(70000, 80000, 120, 90, 3000), true},
-                      RoundTripCase{"WidestPicture", filled_rows(9000, 9000, 510, 3), true},
-                      RoundTripCase{"DenseButTooWideForAPicture", filled_rows(9000, 9000, 600, 3),
-                                    false},
-                      RoundTripCase{"SparseCells", scattered(3000000000u, 10, 3000, 2000, 400), false},
-                      RoundTripCase{"WiderAndTallerThan40000",
-                                    scattered(123456, 654321, 45000, 41000, 300), false}),
+    ::testing::Values(
+        RoundTripCase{"Glider", glider(), true},
+        RoundTripCase{"DenseBlob", scattered(70000, 80000, 120, 90, 3000), true},
+        RoundTripCase{"WidestPicture", filled_rows(9000, 9000, 510, 3), true},
+        RoundTripCase{"DenseButTooWideForAPicture", filled_rows(9000, 9000, 600, 3), false},
+        RoundTripCase{"SparseCells", scattered(3000000000u, 10, 3000, 2000, 400), false},
+        RoundTripCase{"WiderAndTallerThan40000", scattered(123456, 654321, 45000, 41000, 300),
+                      false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

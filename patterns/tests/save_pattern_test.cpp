@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_writer.h"
@@ -12,12 +12,13 @@
 namespace morvel::testing {
 namespace {
 
-const std::string failure_message = "message_box owner=main icon=none caption= text=Unable to save file";
+const std::string failure_message =
+    "message_box owner=main icon=none caption= text=Unable to save file";
 const std::string single_cell_file =
     "#N Dot\r\n#O lab Mon Jan 03 10:20:30 1994\r\n#C \r\n#P\r\n*\r\n";
 
 class SaveTest : public PatternTest {
-protected:
+  protected:
     void SetUp() override {
         PatternTest::SetUp();
         set_cells({{10, 10}});

@@ -27,10 +27,10 @@ TEST(RunnerOptions, DefaultsWithOnlyAFile) {
 TEST(RunnerOptions, EveryOptionTakesEffect) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(parse_runner_options({"--rule", "B36/S23", "--gens", "4294967295", "--at",
-                                      "0,4294967295", "--no-count", "--every", "7", "--save",
-                                      "out.lif", "--bench", "a.lif", "--", "--b.lif"},
-                                     options, error))
+    ASSERT_TRUE(parse_runner_options(
+        {"--rule", "B36/S23", "--gens", "4294967295", "--at", "0,4294967295", "--no-count",
+         "--every", "7", "--save", "out.lif", "--bench", "a.lif", "--", "--b.lif"},
+        options, error))
         << error;
     EXPECT_EQ(options.birth_mask, (1 << 3) | (1 << 6));
     EXPECT_EQ(options.survive_mask, 12);
@@ -73,13 +73,13 @@ TEST(ParseRule, DigitsZeroToEightInEitherList) {
         uint16_t birth;
         uint16_t survive;
     };
-    for (const RuleCase& c : {RuleCase{"B3/S23", true, 0x008, 0x00C},
-                              RuleCase{"b012345678/s012345678", true, 0x1FF, 0x1FF},
-                              RuleCase{"B/S", true, 0, 0}, RuleCase{"B3/S", true, 0x008, 0},
-                              RuleCase{"B33/S2", true, 0x008, 0x004}, RuleCase{"B3/S29", false, 0, 0},
-                              RuleCase{"S23/B3", false, 0, 0}, RuleCase{"B3/S23/", false, 0, 0},
-                              RuleCase{"B3", false, 0, 0}, RuleCase{"", false, 0, 0},
-                              RuleCase{"23/3", false, 0, 0}}) {
+    for (const RuleCase& c :
+         {RuleCase{"B3/S23", true, 0x008, 0x00C},
+          RuleCase{"b012345678/s012345678", true, 0x1FF, 0x1FF}, RuleCase{"B/S", true, 0, 0},
+          RuleCase{"B3/S", true, 0x008, 0}, RuleCase{"B33/S2", true, 0x008, 0x004},
+          RuleCase{"B3/S29", false, 0, 0}, RuleCase{"S23/B3", false, 0, 0},
+          RuleCase{"B3/S23/", false, 0, 0}, RuleCase{"B3", false, 0, 0}, RuleCase{"", false, 0, 0},
+          RuleCase{"23/3", false, 0, 0}}) {
         uint16_t birth = 0xFFFF;
         uint16_t survive = 0xFFFF;
         EXPECT_EQ(parse_rule(c.text, birth, survive), c.ok) << c.text;
