@@ -8,7 +8,7 @@
 namespace morvel {
 
 class Application {
-public:
+  public:
     // Keeps a copy of `name` as the window class name and, for the first copy of the program,
     // registers the class; ends the program with status 0 when that fails.
     explicit Application(const char* name);
@@ -23,7 +23,7 @@ public:
     // Gets, translates and dispatches messages until WM_QUIT; returns its wParam.
     int message_loop();
 
-protected:
+  protected:
     // Makes the main window object and stores it in main_window.
     virtual void init_main_window() = 0;
     // Loads "ctl3dv2.dll" when there is one and registers the program with it. Called by the

@@ -5,10 +5,10 @@
 namespace morvel {
 
 std::array<COLORREF, 16> custom_colors = {
-    RGB(255, 0, 0),     RGB(0, 255, 0),   RGB(255, 255, 0), RGB(0, 0, 255),
-    RGB(255, 0, 255),   RGB(0, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),
-    RGB(127, 0, 0),     RGB(0, 127, 0),   RGB(127, 127, 0), RGB(0, 0, 127),
-    RGB(127, 0, 127),   RGB(0, 127, 127), RGB(127, 127, 127), RGB(0, 0, 0),
+    RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),   RGB(0, 0, 255),
+    RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),
+    RGB(127, 0, 0),   RGB(0, 127, 0),   RGB(127, 127, 0),   RGB(0, 0, 127),
+    RGB(127, 0, 127), RGB(0, 127, 127), RGB(127, 127, 127), RGB(0, 0, 0),
 };
 
 BOOL choose_color(HWND owner, COLORREF& color) {

@@ -10,22 +10,22 @@ namespace {
 
 LRESULT draw(const DRAWITEMSTRUCT& item, COLORREF color) {
     switch (item.itemAction) {
-    case ODA_DRAWENTIRE: {
-        const HPEN previous_pen = SelectObject(item.hDC, HPEN{GetStockObject(BLACK_PEN)});
-        const HBRUSH brush = CreateSolidBrush(color);
-        const HBRUSH previous_brush = SelectObject(item.hDC, brush);
-        Rectangle(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right,
-                  item.rcItem.bottom);
-        SelectObject(item.hDC, previous_brush);
-        SelectObject(item.hDC, previous_pen);
-        DeleteObject(brush);
-        return 0;
-    }
-    case ODA_SELECT:
-    case ODA_FOCUS:
-        return 0;
-    default:
-        return 1;
+        case ODA_DRAWENTIRE: {
+            const HPEN previous_pen = SelectObject(item.hDC, HPEN{GetStockObject(BLACK_PEN)});
+            const HBRUSH brush = CreateSolidBrush(color);
+            const HBRUSH previous_brush = SelectObject(item.hDC, brush);
+            Rectangle(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right,
+                      item.rcItem.bottom);
+            SelectObject(item.hDC, previous_brush);
+            SelectObject(item.hDC, previous_pen);
+            DeleteObject(brush);
+            return 0;
+        }
+        case ODA_SELECT:
+        case ODA_FOCUS:
+            return 0;
+        default:
+            return 1;
     }
 }
 
@@ -38,15 +38,15 @@ ColorButton::ColorButton(Dialog* dialog, WORD id, COLORREF initial_color)
 
 LRESULT ColorButton::window_proc(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
-    case WM_DRAWITEM:
-        return draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), color);
-    case WM_COMMAND:
-        if (choose_color(parent_hwnd, color)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 1;
-    default:
-        return 1;
+        case WM_DRAWITEM:
+            return draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), color);
+        case WM_COMMAND:
+            if (choose_color(parent_hwnd, color)) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 1;
+        default:
+            return 1;
     }
 }
 

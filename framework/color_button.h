@@ -7,7 +7,7 @@
 namespace morvel {
 
 class ColorButton : public WindowObject {
-public:
+  public:
     ColorButton(Dialog* dialog, WORD id, COLORREF initial_color);
 
     void create() override {}

@@ -114,48 +114,48 @@ BOOL dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL Dialog::handle_built_in(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        hwnd = dialog;
-        setup_window();
-        return TRUE;
-    case WM_DESTROY:
-        if (main_window == this) {
-            PostQuitMessage(0);
-        }
-        unbind_first([dialog](const DialogBinding& node) { return node.hwnd == dialog; });
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        paint(ps.hdc, ps.fErase, ps.rcPaint);
-        EndPaint(hwnd, &ps);
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        const LRESULT answer =
-            forward_to_control(GetDlgItem(hwnd, wParam), message, wParam, lParam, 1);
-        return answer == 0 ? TRUE : FALSE;
-    }
-    case WM_CTLCOLOR:
-        return static_cast<BOOL>(
-            forward_to_control(HWND{LOWORD(lParam)}, message, wParam, lParam, 1));
-    case WM_COMMAND:
-        if (wParam == IDOK) {
-            if (can_close()) {
-                closing(IDOK);
-                end_dialog(dialog, IDOK);
+        case WM_INITDIALOG:
+            hwnd = dialog;
+            setup_window();
+            return TRUE;
+        case WM_DESTROY:
+            if (main_window == this) {
+                PostQuitMessage(0);
             }
+            unbind_first([dialog](const DialogBinding& node) { return node.hwnd == dialog; });
+            return TRUE;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            paint(ps.hdc, ps.fErase, ps.rcPaint);
+            EndPaint(hwnd, &ps);
             return TRUE;
         }
-        if (wParam == IDCANCEL) {
-            closing(IDCANCEL);
-            end_dialog(dialog, IDCANCEL);
-            return TRUE;
+        case WM_DRAWITEM: {
+            const LRESULT answer =
+                forward_to_control(GetDlgItem(hwnd, wParam), message, wParam, lParam, 1);
+            return answer == 0 ? TRUE : FALSE;
         }
-        return static_cast<BOOL>(
-            forward_to_control(HWND{LOWORD(lParam)}, message, wParam, lParam, 1));
-    default:
-        return FALSE;
+        case WM_CTLCOLOR:
+            return static_cast<BOOL>(
+                forward_to_control(HWND{LOWORD(lParam)}, message, wParam, lParam, 1));
+        case WM_COMMAND:
+            if (wParam == IDOK) {
+                if (can_close()) {
+                    closing(IDOK);
+                    end_dialog(dialog, IDOK);
+                }
+                return TRUE;
+            }
+            if (wParam == IDCANCEL) {
+                closing(IDCANCEL);
+                end_dialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return static_cast<BOOL>(
+                forward_to_control(HWND{LOWORD(lParam)}, message, wParam, lParam, 1));
+        default:
+            return FALSE;
     }
 }
 

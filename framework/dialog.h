@@ -11,7 +11,7 @@
 namespace morvel {
 
 class Dialog : public WindowObject {
-public:
+  public:
     Dialog(WindowObject* parent, WORD resource_number);
     ~Dialog() override;
 
@@ -33,7 +33,7 @@ public:
     WORD resource_id = 0;
     std::int16_t modal = 0;
 
-private:
+  private:
     friend BOOL dialog_proc(HWND, UINT, WPARAM, LPARAM);
     BOOL handle_built_in(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // The window_proc answer of the child object whose window is `control`, or `absent` when no

@@ -2,15 +2,23 @@
 // The constant, ordered tables through which a window or dialog class routes messages and
 // command ids to its own member functions.
 //
-// A class that routes writes its table as constant data and its `dispatch` as one call:
+// A class that routes declares its table in the class and defines it as constant data once the
+// class is complete (in its .cpp file); its `dispatch` is one call:
+//
+//     class MainWindow : public Window {
+//         LONG dispatch(UINT m, WPARAM w, LPARAM l) override {
+//             return dispatch_map(message_map, m, w, l);
+//         }
+//         static const MessageMapEntry<MainWindow> message_map[];
+//     };
 //
 //     using Entry = MessageMapEntry<MainWindow>;
-//     static constexpr Entry message_map[] = {
+//     constexpr Entry MainWindow::message_map[] = {
 //         Entry::on_command<&MainWindow::start_run>(4),
 //         Entry::on_message<&MainWindow::on_timer>(WM_TIMER),
 //         Entry::end(),
 //     };
-//     LONG dispatch(UINT m, WPARAM w, LPARAM l) override { return dispatch_map(message_map, m, w, l); }
+//     static_assert(is_well_formed_map(MainWindow::message_map));
 //
 // The two handler shapes have a field each. They hold plain functions made from the member
 // pointers at compile time, so a handler may be a member of the class or of any of its bases,
@@ -71,8 +79,8 @@ consteval bool is_well_formed_map(const MessageMapEntry<Owner> (&map)[N]) {
 template <class Owner>
 template <auto Handler>
 constexpr MessageMapEntry<Owner> MessageMapEntry<Owner>::on_command(WORD command_id) {
-    return {MapEntryKind::command, WM_COMMAND, command_id,
-            [](Owner& owner) { (owner.*Handler)(); }, nullptr};
+    return {MapEntryKind::command, WM_COMMAND, command_id, [](Owner& owner) { (owner.*Handler)(); },
+            nullptr};
 }
 
 template <class Owner>

@@ -20,7 +20,7 @@ enum NumberRule : std::uint32_t {
 };
 
 class NumberEdit : public WindowObject {
-public:
+  public:
     // Shows `initial_value` in the control `id` of `dialog`, which must already have its window.
     NumberEdit(Dialog* dialog, WORD id, std::int32_t initial_value, std::uint32_t rule_flags,
                std::int32_t minimum, std::int32_t maximum);

@@ -13,7 +13,9 @@ constexpr std::size_t directory_limit = 65;
 constexpr std::size_t file_name_limit = 8;
 constexpr std::size_t extension_limit = 4;
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 void copy_terminated(std::string_view text, std::span<char> out) {
     if (out.empty()) {
@@ -48,7 +50,8 @@ void split_path(std::string_view path, std::span<char> directory, std::span<char
     }
 
     const auto dot = last.rfind('.');
-    std::string_view extension = dot == std::string_view::npos ? std::string_view{} : last.substr(dot);
+    std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : last.substr(dot);
     std::string_view file_name = last.substr(0, last.size() - extension.size());
 
     std::string joined_directory{drive};

@@ -10,7 +10,7 @@
 namespace morvel {
 
 class TextEdit : public WindowObject {
-public:
+  public:
     // Shows `initial_text` whole in the control `id` of `dialog` and limits typing to
     // `length` - 1 characters. `length` counts the terminator of the text exchanged with the
     // control.

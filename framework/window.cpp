@@ -11,7 +11,9 @@ Window::Window(WindowObject* parent_object, const char* window_title)
 
 Window::~Window() = default;
 
-BOOL Window::can_close() { return TRUE; }
+BOOL Window::can_close() {
+    return TRUE;
+}
 
 void Window::create() {
     HMENU menu;
@@ -32,29 +34,29 @@ void Window::create() {
 
 LRESULT Window::window_proc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        setup_window();
-        break;
-    case WM_CLOSE:
-        if (!can_close()) {
-            return 0;
+        case WM_CREATE:
+            setup_window();
+            break;
+        case WM_CLOSE:
+            if (!can_close()) {
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            if (main_window == this) {
+                PostQuitMessage(0);
+            }
+            destroyed();
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            paint(ps.hdc, ps.fErase, ps.rcPaint);
+            EndPaint(hwnd, &ps);
+            break;
         }
-        break;
-    case WM_DESTROY:
-        if (main_window == this) {
-            PostQuitMessage(0);
-        }
-        destroyed();
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        paint(ps.hdc, ps.fErase, ps.rcPaint);
-        EndPaint(hwnd, &ps);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     if (dispatch(message, wParam, lParam) > 0) {
         return DefWindowProc(hwnd, message, wParam, lParam);

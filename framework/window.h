@@ -17,7 +17,7 @@ struct NoMenu {};
 inline constexpr NoMenu no_menu{};
 
 class Window : public WindowObject {
-public:
+  public:
     Window(WindowObject* parent, const char* window_title);
     ~Window() override;
 
@@ -58,7 +58,7 @@ public:
     HICON icon;
     DWORD saved_caption_style = 0;  // the bits that hide_caption took away
 
-private:
+  private:
     void replace_menu(HMENU menu);
     void install_class_icon();
 };

@@ -33,9 +33,13 @@ WindowObject::~WindowObject() {
     }
 }
 
-LONG WindowObject::dispatch(UINT, WPARAM, LPARAM) { return 1; }
+LONG WindowObject::dispatch(UINT, WPARAM, LPARAM) {
+    return 1;
+}
 
-BOOL WindowObject::can_close() { return TRUE; }
+BOOL WindowObject::can_close() {
+    return TRUE;
+}
 
 LRESULT WindowObject::window_proc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);

@@ -11,7 +11,7 @@
 namespace morvel {
 
 class WindowObject {
-public:
+  public:
     // Links the object in front of the parent's children (newest first) and copies the
     // parent's window handle as it is now. `parent` may be null.
     explicit WindowObject(WindowObject* parent);
