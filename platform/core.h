@@ -56,7 +56,9 @@ class Core {
   // capture the message goes there instead, in its coordinates. Input for a disabled window, or
   // for a window whose top-level window is disabled, is dropped.
   void report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state);
-  // To the focus window (or the active window); character is what the key types, 0 for none.
+  // To the focus window (or the active window) at the time the key is retrieved, after the input
+  // queued before it; dropped when that window takes no input. character is what the key types,
+  // 0 for none.
   void report_key_down(WORD virtual_key, char character);
   void report_key_up(WORD virtual_key);
   // A menu item was chosen: WM_COMMAND (id, 0) is posted when the item exists and is enabled.
@@ -85,6 +87,9 @@ class Core {
     FARPROC procedure;
   };
   void register_library(std::string name, std::vector<LibraryExport> exports);
+
+  // The most timers that can exist at once (SetTimer fails beyond); 32 at start.
+  void set_timer_limit(int limit);
 
   // For the implementation.
   CoreState& state() { return *state_; }

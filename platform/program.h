@@ -28,7 +28,8 @@ struct ProgramOptions {
 };
 
 // One session at a time. While it lives, the API functions act on its core; at its end every
-// window still there is destroyed, the GDI objects are freed and the backend is detached.
+// window still there is discarded without messages, the GDI objects are freed and the backend is
+// detached.
 class Session {
  public:
   Session(Backend& backend, const ResourceTable& resources = {});
@@ -49,7 +50,8 @@ int run_program(EntryPoint entry, const ResourceTable& resources, Backend& backe
 
 // Retrieves and dispatches every message that is ready (queued, paint, due timers) without
 // waiting and without moving the clock; for tests that drive the API without an entry point.
-// Returns the number of messages dispatched; stops at WM_QUIT, which stays queued.
+// Returns the number of messages dispatched; stops at WM_QUIT, which stays queued, and after
+// 10000 messages (a timer with period 0 is always due).
 int dispatch_pending_messages();
 
 }  // namespace platform

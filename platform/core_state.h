@@ -1,0 +1,203 @@
+#pragma once
+// The core's internal state, shared by the files that implement the API. Not for program code.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/core.h"
+#include "platform/handle_table.h"
+#include "platform/surface.h"
+#include "platform/win_resources.h"
+#include "platform/win_user.h"
+#include "platform/window_state.h"
+
+namespace platform {
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC procedure = nullptr;
+  int extra_slots = 0;
+  HINSTANCE instance;
+  HICON icon;
+  HCURSOR cursor;
+  HBRUSH background;
+  ResourceName menu_name;
+};
+
+struct DialogInfo {
+  DLGPROC procedure = nullptr;
+  FontMetrics font_metrics;
+  int default_id = IDOK;
+  bool ended = false;
+  int result = 0;
+};
+
+struct Window {
+  WindowState state;
+  std::size_t class_index = 0;
+  WNDPROC procedure = nullptr;
+  std::vector<LONG_PTR> extra;
+  Surface surface;
+  RECT position;  // window rectangle in the parent's client coordinates (screen for top level)
+  bool has_update = false;
+  bool erase_pending = false;
+  RECT update;  // client coordinates
+  std::vector<HWND> children;
+  std::unique_ptr<DialogInfo> dialog;
+  bool restore_to_maximized = false;
+};
+
+enum class GdiObjectType { brush, pen, bitmap };
+
+struct GdiObject {
+  GdiObjectType kind = GdiObjectType::brush;
+  bool stock = false;
+  bool hollow = false;  // null brush, null pen
+  COLORREF color = 0;
+  Surface bitmap;
+};
+
+struct DeviceContext {
+  HWND window;  // 0 for a memory device context
+  bool memory = false;
+  bool from_paint = false;
+  HBRUSH brush;
+  HPEN pen;
+  HBITMAP bitmap;  // memory device contexts
+  COLORREF text_color = RGB(0, 0, 0);
+  COLORREF background_color = RGB(255, 255, 255);
+  int background_mode = 2;  // OPAQUE
+  std::optional<RECT> clip;  // none: the whole surface
+  FontSpec font;
+  bool dirty = false;
+  RECT dirty_rect;
+};
+
+struct Timer {
+  HWND window;
+  UINT id = 0;
+  UINT period = 0;
+  DWORD due = 0;
+  TIMERPROC procedure = nullptr;
+};
+
+struct Icon {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+
+// One running modal loop: a dialog box, or an outside dialog waiting for its answer.
+struct ModalFrame {
+  HWND dialog;
+  std::optional<ModalToken> token;
+  bool answered = false;
+  int message_box_result = 0;
+  std::optional<std::string> file_path;
+  int filter_index = 1;
+  std::optional<COLORREF> color;
+  std::array<COLORREF, 16> custom_colors{};
+};
+
+struct Library {
+  std::string name;
+  std::vector<Core::LibraryExport> exports;
+};
+
+struct CoreState {
+  CoreState(Backend& backend_in, const ResourceTable& resources_in)
+      : backend(backend_in), resources(resources_in) {}
+
+  Backend& backend;
+  ResourceTable resources;
+  HINSTANCE instance{0x0100};
+  SystemMetrics metrics;
+
+  std::vector<WindowClass> classes;
+  HandleTable<Window> windows;
+  HandleTable<MenuState> menus;
+  HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
+  HandleTable<DeviceContext> device_contexts;
+  HandleTable<Icon> icons;
+  HGDIOBJ stock_objects[9];
+  HBITMAP default_bitmap;
+
+  std::deque<MSG> queue;
+  std::vector<Timer> timers;
+  int timer_limit = 32;
+  UINT next_thread_timer_id = 0x7000;
+
+  HWND focus;
+  HWND capture;
+  HWND active;
+  std::vector<ModalFrame> modal_frames;
+  ModalToken next_token = 1;
+
+  HWND last_click_window;
+  DWORD last_click_time = 0;
+  POINT last_click_point;
+  bool last_click_valid = false;
+
+  std::vector<TextRecord> text_log;
+  std::vector<Library> libraries;
+  std::map<WORD, std::size_t> loaded_libraries;  // handle value -> library index
+  WORD next_library_handle = 0x2000;
+  UINT error_mode = 0;
+  DWORD common_dialog_error = 0;
+  int default_position_count = 0;
+};
+
+// --- Shared helpers of the implementation ---
+CoreState& state();
+Window* find_window(HWND window);
+Window& window_or_throw(HWND window);
+WindowClass& class_of(const Window& window);
+int find_class(const std::string& name);
+bool is_child(const Window& window);
+HWND top_level_of(HWND window);
+bool is_descendant(HWND window, HWND ancestor);
+bool accepts_input(HWND window);  // the window and its ancestors are enabled
+// Recomputes the client rectangle from the window rectangle, the style and the menu.
+void update_client_rect(Window& window);
+// Rectangles of the window and its children in screen coordinates, from their positions.
+void update_screen_rects(HWND window);
+void notify(HWND window, WindowChanges changes);
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void resize_surface(Window& window);
+COLORREF brush_color(HBRUSH brush, bool* hollow = nullptr);
+void flush_device_context(HDC dc);
+void flush_all_device_contexts();
+// Sends WM_SIZE (and invalidates) when the client size differs from the surface's.
+void client_size_changed(HWND window, WPARAM size_code);
+void destroy_menu_tree(HMENU menu);
+HMENU load_menu_template(std::span<const MenuItemTemplate> items);
+const DialogTemplate* find_dialog_template(ResourceName name);
+DWORD now();
+void wake_modal_loop();
+ControlKind control_kind_for(const std::string& class_name, DWORD style);
+FontSpec font_of(HWND window);
+void discard_session();
+// The classes of the built-in controls and of dialogs.
+void register_system_classes();
+inline constexpr const char* dialog_class_name = "#32770";
+LRESULT dialog_window_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Sends WM_CTLCOLOR for the control to its parent and records the colours it answers.
+void ask_control_colors(HWND control, WORD kind);
+bool is_brush(LRESULT handle);
+// Creates a dialog and its controls from a template, sends WM_INITDIALOG, and shows it when asked.
+HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, LPARAM init_param,
+                   bool show);
+// The modal loop of a dialog box: runs until EndDialog, then destroys the dialog.
+int run_dialog_loop(HWND dialog);
+// Opens an outside dialog with begin(token) and runs a modal loop until the backend answers it.
+// The frame tells the answer; answered is false when WM_QUIT ended the loop.
+ModalFrame run_outside_modal(HWND owner, const std::function<void(ModalToken)>& begin);
+
+}  // namespace platform
