@@ -20,138 +20,138 @@
 namespace platform {
 
 struct WindowClass {
-  std::string name;
-  UINT style = 0;
-  WNDPROC procedure = nullptr;
-  int extra_slots = 0;
-  HINSTANCE instance;
-  HICON icon;
-  HCURSOR cursor;
-  HBRUSH background;
-  ResourceName menu_name;
+    std::string name;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    int extra_slots = 0;
+    HINSTANCE instance;
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+    ResourceName menu_name;
 };
 
 struct DialogInfo {
-  DLGPROC procedure = nullptr;
-  FontMetrics font_metrics;
-  int default_id = IDOK;
-  bool ended = false;
-  int result = 0;
+    DLGPROC procedure = nullptr;
+    FontMetrics font_metrics;
+    int default_id = IDOK;
+    bool ended = false;
+    int result = 0;
 };
 
 struct Window {
-  WindowState state;
-  std::size_t class_index = 0;
-  WNDPROC procedure = nullptr;
-  std::vector<LONG_PTR> extra;
-  Surface surface;
-  RECT position;  // window rectangle in the parent's client coordinates (screen for top level)
-  bool has_update = false;
-  bool erase_pending = false;
-  RECT update;  // client coordinates
-  std::vector<HWND> children;
-  std::unique_ptr<DialogInfo> dialog;
-  bool restore_to_maximized = false;
+    WindowState state;
+    std::size_t class_index = 0;
+    WNDPROC procedure = nullptr;
+    std::vector<LONG_PTR> extra;
+    Surface surface;
+    RECT position;  // window rectangle in the parent's client coordinates (screen for top level)
+    bool has_update = false;
+    bool erase_pending = false;
+    RECT update;  // client coordinates
+    std::vector<HWND> children;
+    std::unique_ptr<DialogInfo> dialog;
+    bool restore_to_maximized = false;
 };
 
 enum class GdiObjectType { brush, pen, bitmap };
 
 struct GdiObject {
-  GdiObjectType kind = GdiObjectType::brush;
-  bool stock = false;
-  bool hollow = false;  // null brush, null pen
-  COLORREF color = 0;
-  Surface bitmap;
+    GdiObjectType kind = GdiObjectType::brush;
+    bool stock = false;
+    bool hollow = false;  // null brush, null pen
+    COLORREF color = 0;
+    Surface bitmap;
 };
 
 struct DeviceContext {
-  HWND window;  // 0 for a memory device context
-  bool memory = false;
-  bool from_paint = false;
-  HBRUSH brush;
-  HPEN pen;
-  HBITMAP bitmap;  // memory device contexts
-  COLORREF text_color = RGB(0, 0, 0);
-  COLORREF background_color = RGB(255, 255, 255);
-  int background_mode = 2;  // OPAQUE
-  std::optional<RECT> clip;  // none: the whole surface
-  FontSpec font;
-  bool dirty = false;
-  RECT dirty_rect;
+    HWND window;  // 0 for a memory device context
+    bool memory = false;
+    bool from_paint = false;
+    HBRUSH brush;
+    HPEN pen;
+    HBITMAP bitmap;  // memory device contexts
+    COLORREF text_color = RGB(0, 0, 0);
+    COLORREF background_color = RGB(255, 255, 255);
+    int background_mode = 2;   // OPAQUE
+    std::optional<RECT> clip;  // none: the whole surface
+    FontSpec font;
+    bool dirty = false;
+    RECT dirty_rect;
 };
 
 struct Timer {
-  HWND window;
-  UINT id = 0;
-  UINT period = 0;
-  DWORD due = 0;
-  TIMERPROC procedure = nullptr;
+    HWND window;
+    UINT id = 0;
+    UINT period = 0;
+    DWORD due = 0;
+    TIMERPROC procedure = nullptr;
 };
 
 struct Icon {
-  int width = 0;
-  int height = 0;
-  std::vector<COLORREF> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
 };
 
 // One running modal loop: a dialog box, or an outside dialog waiting for its answer.
 struct ModalFrame {
-  HWND dialog;
-  std::optional<ModalToken> token;
-  bool answered = false;
-  int message_box_result = 0;
-  std::optional<std::string> file_path;
-  int filter_index = 1;
-  std::optional<COLORREF> color;
-  std::array<COLORREF, 16> custom_colors{};
+    HWND dialog;
+    std::optional<ModalToken> token;
+    bool answered = false;
+    int message_box_result = 0;
+    std::optional<std::string> file_path;
+    int filter_index = 1;
+    std::optional<COLORREF> color;
+    std::array<COLORREF, 16> custom_colors{};
 };
 
 struct Library {
-  std::string name;
-  std::vector<Core::LibraryExport> exports;
+    std::string name;
+    std::vector<Core::LibraryExport> exports;
 };
 
 struct CoreState {
-  CoreState(Backend& backend_in, const ResourceTable& resources_in)
-      : backend(backend_in), resources(resources_in) {}
+    CoreState(Backend& backend_in, const ResourceTable& resources_in)
+        : backend(backend_in), resources(resources_in) {}
 
-  Backend& backend;
-  ResourceTable resources;
-  HINSTANCE instance{0x0100};
-  SystemMetrics metrics;
+    Backend& backend;
+    ResourceTable resources;
+    HINSTANCE instance{0x0100};
+    SystemMetrics metrics;
 
-  std::vector<WindowClass> classes;
-  HandleTable<Window> windows;
-  HandleTable<MenuState> menus;
-  HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
-  HandleTable<DeviceContext> device_contexts;
-  HandleTable<Icon> icons;
-  HGDIOBJ stock_objects[9];
-  HBITMAP default_bitmap;
+    std::vector<WindowClass> classes;
+    HandleTable<Window> windows;
+    HandleTable<MenuState> menus;
+    HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
+    HandleTable<DeviceContext> device_contexts;
+    HandleTable<Icon> icons;
+    HGDIOBJ stock_objects[9];
+    HBITMAP default_bitmap;
 
-  std::deque<MSG> queue;
-  std::vector<Timer> timers;
-  int timer_limit = 32;
-  UINT next_thread_timer_id = 0x7000;
+    std::deque<MSG> queue;
+    std::vector<Timer> timers;
+    int timer_limit = 32;
+    UINT next_thread_timer_id = 0x7000;
 
-  HWND focus;
-  HWND capture;
-  HWND active;
-  std::vector<ModalFrame> modal_frames;
-  ModalToken next_token = 1;
+    HWND focus;
+    HWND capture;
+    HWND active;
+    std::vector<ModalFrame> modal_frames;
+    ModalToken next_token = 1;
 
-  HWND last_click_window;
-  DWORD last_click_time = 0;
-  POINT last_click_point;
-  bool last_click_valid = false;
+    HWND last_click_window;
+    DWORD last_click_time = 0;
+    POINT last_click_point;
+    bool last_click_valid = false;
 
-  std::vector<TextRecord> text_log;
-  std::vector<Library> libraries;
-  std::map<WORD, std::size_t> loaded_libraries;  // handle value -> library index
-  WORD next_library_handle = 0x2000;
-  UINT error_mode = 0;
-  DWORD common_dialog_error = 0;
-  int default_position_count = 0;
+    std::vector<TextRecord> text_log;
+    std::vector<Library> libraries;
+    std::map<WORD, std::size_t> loaded_libraries;  // handle value -> library index
+    WORD next_library_handle = 0x2000;
+    UINT error_mode = 0;
+    DWORD common_dialog_error = 0;
+    int default_position_count = 0;
 };
 
 // --- Shared helpers of the implementation ---

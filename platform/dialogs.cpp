@@ -14,206 +14,238 @@ namespace platform {
 namespace {
 
 const char* class_name_of(ControlClass control_class) {
-  switch (control_class) {
-    case ControlClass::button: return "Button";
-    case ControlClass::edit: return "Edit";
-    case ControlClass::static_text: return "Static";
-    case ControlClass::list_box: return "ListBox";
-    case ControlClass::combo_box: return "ComboBox";
-  }
-  return "Static";
+    switch (control_class) {
+        case ControlClass::button:
+            return "Button";
+        case ControlClass::edit:
+            return "Edit";
+        case ControlClass::static_text:
+            return "Static";
+        case ControlClass::list_box:
+            return "ListBox";
+        case ControlClass::combo_box:
+            return "ComboBox";
+    }
+    return "Static";
 }
 
-int dialog_units_x(int units, const FontMetrics& font) { return (units * font.average_char_width + 2) / 4; }
-int dialog_units_y(int units, const FontMetrics& font) { return (units * font.height + 4) / 8; }
+int dialog_units_x(int units, const FontMetrics& font) {
+    return (units * font.average_char_width + 2) / 4;
+}
+int dialog_units_y(int units, const FontMetrics& font) {
+    return (units * font.height + 4) / 8;
+}
 
 DialogInfo* dialog_info(HWND dialog) {
-  Window* window = find_window(dialog);
-  return window ? window->dialog.get() : nullptr;
+    Window* window = find_window(dialog);
+    return window ? window->dialog.get() : nullptr;
 }
 
 bool takes_focus(const Window& control) {
-  switch (control.state.control.kind) {
-    case ControlKind::static_text:
-    case ControlKind::frame:
-    case ControlKind::group_box:
-      return false;
-    default:
-      return control.state.enabled && control.state.visible;
-  }
+    switch (control.state.control.kind) {
+        case ControlKind::static_text:
+        case ControlKind::frame:
+        case ControlKind::group_box:
+            return false;
+        default:
+            return control.state.enabled && control.state.visible;
+    }
 }
 
 HWND first_tab_stop(HWND dialog, HWND after) {
-  Window* window = find_window(dialog);
-  if (!window) return HWND();
-  const auto& children = window->children;
-  std::size_t start = 0;
-  if (after) {
-    auto found = std::find(children.begin(), children.end(), after);
-    if (found != children.end()) start = static_cast<std::size_t>(found - children.begin()) + 1;
-  }
-  for (std::size_t step = 0; step < children.size(); ++step) {
-    const HWND candidate = children[(start + step) % children.size()];
-    const Window* control = find_window(candidate);
-    if (control && takes_focus(*control) && (control->state.style & WS_TABSTOP)) return candidate;
-  }
-  for (HWND candidate : children) {
-    const Window* control = find_window(candidate);
-    if (control && takes_focus(*control)) return candidate;
-  }
-  return HWND();
+    Window* window = find_window(dialog);
+    if (!window)
+        return HWND();
+    const auto& children = window->children;
+    std::size_t start = 0;
+    if (after) {
+        auto found = std::find(children.begin(), children.end(), after);
+        if (found != children.end())
+            start = static_cast<std::size_t>(found - children.begin()) + 1;
+    }
+    for (std::size_t step = 0; step < children.size(); ++step) {
+        const HWND candidate = children[(start + step) % children.size()];
+        const Window* control = find_window(candidate);
+        if (control && takes_focus(*control) && (control->state.style & WS_TABSTOP))
+            return candidate;
+    }
+    for (HWND candidate : children) {
+        const Window* control = find_window(candidate);
+        if (control && takes_focus(*control))
+            return candidate;
+    }
+    return HWND();
 }
 
 }  // namespace
 
 bool is_brush(LRESULT handle) {
-  if (handle <= 0 || handle > 0xFFFF) return false;
-  const GdiObject* object = state().gdi_objects.find(static_cast<WORD>(handle));
-  return object && object->kind == GdiObjectType::brush;
+    if (handle <= 0 || handle > 0xFFFF)
+        return false;
+    const GdiObject* object = state().gdi_objects.find(static_cast<WORD>(handle));
+    return object && object->kind == GdiObjectType::brush;
 }
 
 const DialogTemplate* find_dialog_template(ResourceName name) {
-  WORD number = name.number_value();
-  if (!name.is_number()) {
-    if (!name.name() || name.name()[0] != '#') return nullptr;
-    number = static_cast<WORD>(std::strtoul(name.name() + 1, nullptr, 10));
-  }
-  for (const DialogTemplate& dialog : state().resources.dialogs) {
-    if (dialog.id == number) return &dialog;
-  }
-  return nullptr;
+    WORD number = name.number_value();
+    if (!name.is_number()) {
+        if (!name.name() || name.name()[0] != '#')
+            return nullptr;
+        number = static_cast<WORD>(std::strtoul(name.name() + 1, nullptr, 10));
+    }
+    for (const DialogTemplate& dialog : state().resources.dialogs) {
+        if (dialog.id == number)
+            return &dialog;
+    }
+    return nullptr;
 }
 
 HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, LPARAM init_param,
                    bool show) {
-  CoreState& s = state();
-  const FontSpec font{dialog.font_name ? dialog.font_name : "MS Sans Serif", dialog.font_size};
-  const FontMetrics metrics = s.backend.font_metrics(font);
-  const int width = dialog_units_x(dialog.cx, metrics);
-  const int height = dialog_units_y(dialog.cy, metrics);
-  int x = dialog_units_x(dialog.x, metrics);
-  int y = dialog_units_y(dialog.y, metrics);
-  const HWND top_owner = top_level_of(owner);
-  if (const Window* owner_window = find_window(top_owner)) {
-    x += owner_window->state.client_rect.left;
-    y += owner_window->state.client_rect.top;
-  }
-  const DWORD style = (dialog.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-  const HWND handle = CreateWindow(dialog_class_name, dialog.caption ? dialog.caption : "", style, x,
-                                   y, width, height, top_owner, HMENU(), s.instance, nullptr);
-  Window* window = find_window(handle);
-  if (!window) return HWND();
-  window->state.font_name = font.name;
-  window->state.font_size = font.point_size;
-  window->dialog = std::make_unique<DialogInfo>();
-  window->dialog->font_metrics = metrics;
-  // The template gives the client size; grow the frame around it.
-  const RECT& outer = window->state.window_rect;
-  const RECT& client = window->state.client_rect;
-  SetWindowPos(handle, HWND(), x, y,
-               width + (outer.right - outer.left) - (client.right - client.left),
-               height + (outer.bottom - outer.top) - (client.bottom - client.top), SWP_NOZORDER);
-  for (const DialogItemTemplate& item : dialog.items) {
-    const HWND control = CreateWindow(
-        class_name_of(item.control_class), item.text ? item.text : "",
-        item.style | WS_CHILD | WS_VISIBLE, dialog_units_x(item.x, metrics),
-        dialog_units_y(item.y, metrics), dialog_units_x(item.cx, metrics),
-        dialog_units_y(item.cy, metrics), handle, HMENU(static_cast<WORD>(item.id)), s.instance,
-        nullptr);
-    Window* created = find_window(control);
-    if (!created) continue;
-    if (created->state.control.kind == ControlKind::default_push_button && window->dialog &&
-        window->dialog->default_id == IDOK) {
-      window->dialog->default_id = item.id;
+    CoreState& s = state();
+    const FontSpec font{dialog.font_name ? dialog.font_name : "MS Sans Serif", dialog.font_size};
+    const FontMetrics metrics = s.backend.font_metrics(font);
+    const int width = dialog_units_x(dialog.cx, metrics);
+    const int height = dialog_units_y(dialog.cy, metrics);
+    int x = dialog_units_x(dialog.x, metrics);
+    int y = dialog_units_y(dialog.y, metrics);
+    const HWND top_owner = top_level_of(owner);
+    if (const Window* owner_window = find_window(top_owner)) {
+        x += owner_window->state.client_rect.left;
+        y += owner_window->state.client_rect.top;
     }
-  }
-  window = find_window(handle);
-  if (!window) return HWND();
-  window->dialog->procedure = procedure;
-  const HWND focus_candidate = first_tab_stop(handle, HWND());
-  const LRESULT set_focus =
-      SendMessage(handle, WM_INITDIALOG, focus_candidate.value(), init_param);
-  if (!find_window(handle)) return HWND();
-  if (show) ShowWindow(handle, SW_SHOW);
-  if (show && set_focus && find_window(focus_candidate)) SetFocus(focus_candidate);
-  return find_window(handle) ? handle : HWND();
+    const DWORD style = (dialog.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    const HWND handle = CreateWindow(dialog_class_name, dialog.caption ? dialog.caption : "", style,
+                                     x, y, width, height, top_owner, HMENU(), s.instance, nullptr);
+    Window* window = find_window(handle);
+    if (!window)
+        return HWND();
+    window->state.font_name = font.name;
+    window->state.font_size = font.point_size;
+    window->dialog = std::make_unique<DialogInfo>();
+    window->dialog->font_metrics = metrics;
+    // The template gives the client size; grow the frame around it.
+    const RECT& outer = window->state.window_rect;
+    const RECT& client = window->state.client_rect;
+    SetWindowPos(handle, HWND(), x, y,
+                 width + (outer.right - outer.left) - (client.right - client.left),
+                 height + (outer.bottom - outer.top) - (client.bottom - client.top), SWP_NOZORDER);
+    for (const DialogItemTemplate& item : dialog.items) {
+        const HWND control =
+            CreateWindow(class_name_of(item.control_class), item.text ? item.text : "",
+                         item.style | WS_CHILD | WS_VISIBLE, dialog_units_x(item.x, metrics),
+                         dialog_units_y(item.y, metrics), dialog_units_x(item.cx, metrics),
+                         dialog_units_y(item.cy, metrics), handle,
+                         HMENU(static_cast<WORD>(item.id)), s.instance, nullptr);
+        Window* created = find_window(control);
+        if (!created)
+            continue;
+        if (created->state.control.kind == ControlKind::default_push_button && window->dialog &&
+            window->dialog->default_id == IDOK) {
+            window->dialog->default_id = item.id;
+        }
+    }
+    window = find_window(handle);
+    if (!window)
+        return HWND();
+    window->dialog->procedure = procedure;
+    const HWND focus_candidate = first_tab_stop(handle, HWND());
+    const LRESULT set_focus =
+        SendMessage(handle, WM_INITDIALOG, focus_candidate.value(), init_param);
+    if (!find_window(handle))
+        return HWND();
+    if (show)
+        ShowWindow(handle, SW_SHOW);
+    if (show && set_focus && find_window(focus_candidate))
+        SetFocus(focus_candidate);
+    return find_window(handle) ? handle : HWND();
 }
 
 int run_dialog_loop(HWND dialog) {
-  CoreState& s = state();
-  const Window* window = find_window(dialog);
-  if (!window) return -1;
-  const HWND owner = window->state.owner;
-  const bool disable_owner = find_window(owner) && IsWindowEnabled(owner);
-  if (disable_owner) EnableWindow(owner, FALSE);
-  ModalFrame frame;
-  frame.dialog = dialog;
-  s.modal_frames.push_back(frame);
-  int result = IDCANCEL;
-  for (;;) {
-    DialogInfo* info = dialog_info(dialog);
-    if (!info) break;
-    if (info->ended) {
-      result = info->result;
-      break;
+    CoreState& s = state();
+    const Window* window = find_window(dialog);
+    if (!window)
+        return -1;
+    const HWND owner = window->state.owner;
+    const bool disable_owner = find_window(owner) && IsWindowEnabled(owner);
+    if (disable_owner)
+        EnableWindow(owner, FALSE);
+    ModalFrame frame;
+    frame.dialog = dialog;
+    s.modal_frames.push_back(frame);
+    int result = IDCANCEL;
+    for (;;) {
+        DialogInfo* info = dialog_info(dialog);
+        if (!info)
+            break;
+        if (info->ended) {
+            result = info->result;
+            break;
+        }
+        MSG msg;
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessage(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
-    MSG msg;
-    if (!GetMessage(&msg, HWND(), 0, 0)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (!IsDialogMessage(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
-  s.modal_frames.pop_back();
-  if (disable_owner && find_window(owner)) EnableWindow(owner, TRUE);
-  if (find_window(dialog)) DestroyWindow(dialog);
-  return result;
+    s.modal_frames.pop_back();
+    if (disable_owner && find_window(owner))
+        EnableWindow(owner, TRUE);
+    if (find_window(dialog))
+        DestroyWindow(dialog);
+    return result;
 }
 
 ModalFrame run_outside_modal(HWND owner, const std::function<void(ModalToken)>& begin) {
-  CoreState& s = state();
-  const HWND top_owner = top_level_of(owner);
-  const HWND old_focus = s.focus;
-  const bool disable_owner = find_window(top_owner) && IsWindowEnabled(top_owner);
-  if (disable_owner) EnableWindow(top_owner, FALSE);
-  const ModalToken token = s.next_token++;
-  ModalFrame frame;
-  frame.token = token;
-  s.modal_frames.push_back(frame);
-  const std::size_t index = s.modal_frames.size() - 1;
-  begin(token);
-  while (!s.modal_frames[index].answered) {
-    MSG msg;
-    if (!GetMessage(&msg, HWND(), 0, 0)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      s.backend.cancel_modal(token);
-      break;
+    CoreState& s = state();
+    const HWND top_owner = top_level_of(owner);
+    const HWND old_focus = s.focus;
+    const bool disable_owner = find_window(top_owner) && IsWindowEnabled(top_owner);
+    if (disable_owner)
+        EnableWindow(top_owner, FALSE);
+    const ModalToken token = s.next_token++;
+    ModalFrame frame;
+    frame.token = token;
+    s.modal_frames.push_back(frame);
+    const std::size_t index = s.modal_frames.size() - 1;
+    begin(token);
+    while (!s.modal_frames[index].answered) {
+        MSG msg;
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            s.backend.cancel_modal(token);
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
     }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  frame = s.modal_frames[index];
-  s.modal_frames.erase(s.modal_frames.begin() + static_cast<std::ptrdiff_t>(index));
-  if (disable_owner && find_window(top_owner)) EnableWindow(top_owner, TRUE);
-  if (find_window(old_focus)) SetFocus(old_focus);
-  return frame;
+    frame = s.modal_frames[index];
+    s.modal_frames.erase(s.modal_frames.begin() + static_cast<std::ptrdiff_t>(index));
+    if (disable_owner && find_window(top_owner))
+        EnableWindow(top_owner, TRUE);
+    if (find_window(old_focus))
+        SetFocus(old_focus);
+    return frame;
 }
 
 LRESULT dialog_window_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  DialogInfo* info = dialog_info(dialog);
-  if (info && info->procedure) {
-    const BOOL answer = info->procedure(dialog, message, wParam, lParam);
-    if (!find_window(dialog)) return answer;
-    if (message == WM_CTLCOLOR) {
-      if (is_brush(answer)) return answer;
-    } else if (answer) {
-      return answer;
+    DialogInfo* info = dialog_info(dialog);
+    if (info && info->procedure) {
+        const BOOL answer = info->procedure(dialog, message, wParam, lParam);
+        if (!find_window(dialog))
+            return answer;
+        if (message == WM_CTLCOLOR) {
+            if (is_brush(answer))
+                return answer;
+        } else if (answer) {
+            return answer;
+        }
     }
-  }
-  return DefDlgProc(dialog, message, wParam, lParam);
+    return DefDlgProc(dialog, message, wParam, lParam);
 }
 
 }  // namespace platform
@@ -221,174 +253,194 @@ LRESULT dialog_window_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
 using namespace platform;
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  DialogInfo* info = dialog_info(dialog);
-  if (!info) return DefWindowProc(dialog, message, wParam, lParam);
-  switch (message) {
-    case WM_INITDIALOG:
-      return 0;
-    case WM_CLOSE:
-      SendMessage(dialog, WM_COMMAND, IDCANCEL,
-                  MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value(), BN_CLICKED));
-      return 0;
-    case WM_ERASEBKGND: {
-      const HDC dc(static_cast<WORD>(wParam));
-      LRESULT brush = SendMessage(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.value(), CTLCOLOR_DLG));
-      if (!is_brush(brush)) brush = GetStockObject(LTGRAY_BRUSH).value();
-      RECT area;
-      GetClientRect(dialog, &area);
-      FillRect(dc, &area, HBRUSH(static_cast<WORD>(brush)));
-      return 1;
+    DialogInfo* info = dialog_info(dialog);
+    if (!info)
+        return DefWindowProc(dialog, message, wParam, lParam);
+    switch (message) {
+        case WM_INITDIALOG:
+            return 0;
+        case WM_CLOSE:
+            SendMessage(dialog, WM_COMMAND, IDCANCEL,
+                        MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value(), BN_CLICKED));
+            return 0;
+        case WM_ERASEBKGND: {
+            const HDC dc(static_cast<WORD>(wParam));
+            LRESULT brush =
+                SendMessage(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.value(), CTLCOLOR_DLG));
+            if (!is_brush(brush))
+                brush = GetStockObject(LTGRAY_BRUSH).value();
+            RECT area;
+            GetClientRect(dialog, &area);
+            FillRect(dc, &area, HBRUSH(static_cast<WORD>(brush)));
+            return 1;
+        }
+        case DM_GETDEFID:
+            return MAKELONG(static_cast<WORD>(info->default_id), DC_HASDEFID);
+        case DM_SETDEFID: {
+            const HWND old_button = GetDlgItem(dialog, info->default_id);
+            info->default_id = wParam;
+            for (HWND button : {old_button, GetDlgItem(dialog, wParam)}) {
+                Window* window = find_window(button);
+                if (!window || window->state.class_name != "Button")
+                    continue;
+                const bool is_default = window->state.control.id == static_cast<int>(wParam);
+                const DWORD type = window->state.style & BS_TYPEMASK;
+                if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+                    continue;
+                window->state.style = (window->state.style & ~BS_TYPEMASK) |
+                                      (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+                window->state.control.kind =
+                    is_default ? ControlKind::default_push_button : ControlKind::push_button;
+                notify(button, change_style | change_control);
+            }
+            return TRUE;
+        }
+        default:
+            return DefWindowProc(dialog, message, wParam, lParam);
     }
-    case DM_GETDEFID:
-      return MAKELONG(static_cast<WORD>(info->default_id), DC_HASDEFID);
-    case DM_SETDEFID: {
-      const HWND old_button = GetDlgItem(dialog, info->default_id);
-      info->default_id = wParam;
-      for (HWND button : {old_button, GetDlgItem(dialog, wParam)}) {
-        Window* window = find_window(button);
-        if (!window || window->state.class_name != "Button") continue;
-        const bool is_default = window->state.control.id == static_cast<int>(wParam);
-        const DWORD type = window->state.style & BS_TYPEMASK;
-        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
-        window->state.style = (window->state.style & ~BS_TYPEMASK) | (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        window->state.control.kind = is_default ? ControlKind::default_push_button : ControlKind::push_button;
-        notify(button, change_style | change_control);
-      }
-      return TRUE;
-    }
-    default:
-      return DefWindowProc(dialog, message, wParam, lParam);
-  }
 }
 
 int DialogBox(HINSTANCE instance, ResourceName dialog, HWND owner, DLGPROC procedure) {
-  return DialogBoxParam(instance, dialog, owner, procedure, 0);
+    return DialogBoxParam(instance, dialog, owner, procedure, 0);
 }
 
 int DialogBoxParam(HINSTANCE, ResourceName dialog, HWND owner, DLGPROC procedure,
                    LPARAM init_param) {
-  const DialogTemplate* found = find_dialog_template(dialog);
-  if (!found) return -1;
-  const HWND handle = create_dialog(*found, owner, procedure, init_param, true);
-  if (!handle) return -1;
-  return run_dialog_loop(handle);
+    const DialogTemplate* found = find_dialog_template(dialog);
+    if (!found)
+        return -1;
+    const HWND handle = create_dialog(*found, owner, procedure, init_param, true);
+    if (!handle)
+        return -1;
+    return run_dialog_loop(handle);
 }
 
 HWND CreateDialog(HINSTANCE instance, ResourceName dialog, HWND owner, DLGPROC procedure) {
-  return CreateDialogParam(instance, dialog, owner, procedure, 0);
+    return CreateDialogParam(instance, dialog, owner, procedure, 0);
 }
 
 HWND CreateDialogParam(HINSTANCE, ResourceName dialog, HWND owner, DLGPROC procedure,
                        LPARAM init_param) {
-  const DialogTemplate* found = find_dialog_template(dialog);
-  if (!found) return HWND();
-  return create_dialog(*found, owner, procedure, init_param, (found->style & WS_VISIBLE) != 0);
+    const DialogTemplate* found = find_dialog_template(dialog);
+    if (!found)
+        return HWND();
+    return create_dialog(*found, owner, procedure, init_param, (found->style & WS_VISIBLE) != 0);
 }
 
 BOOL EndDialog(HWND dialog, int result) {
-  DialogInfo* info = dialog_info(dialog);
-  if (!info) return FALSE;
-  info->ended = true;
-  info->result = result;
-  ShowWindow(dialog, SW_HIDE);
-  return TRUE;
+    DialogInfo* info = dialog_info(dialog);
+    if (!info)
+        return FALSE;
+    info->ended = true;
+    info->result = result;
+    ShowWindow(dialog, SW_HIDE);
+    return TRUE;
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* message) {
-  if (!message || !dialog_info(dialog)) return FALSE;
-  if (message->hwnd != dialog && !is_descendant(message->hwnd, dialog)) return FALSE;
-  if (message->message == WM_KEYDOWN) {
-    const HWND focus = GetFocus();
-    const Window* focused = is_descendant(focus, dialog) ? find_window(focus) : nullptr;
-    switch (message->wParam) {
-      case VK_RETURN: {
-        if (focused && focused->state.control.kind == ControlKind::edit &&
-            focused->state.control.multiline && focused->state.control.want_return) {
-          break;
+    if (!message || !dialog_info(dialog))
+        return FALSE;
+    if (message->hwnd != dialog && !is_descendant(message->hwnd, dialog))
+        return FALSE;
+    if (message->message == WM_KEYDOWN) {
+        const HWND focus = GetFocus();
+        const Window* focused = is_descendant(focus, dialog) ? find_window(focus) : nullptr;
+        switch (message->wParam) {
+            case VK_RETURN: {
+                if (focused && focused->state.control.kind == ControlKind::edit &&
+                    focused->state.control.multiline && focused->state.control.want_return) {
+                    break;
+                }
+                int id = LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+                if (focused && (focused->state.control.kind == ControlKind::push_button ||
+                                focused->state.control.kind == ControlKind::default_push_button)) {
+                    id = focused->state.control.id;
+                }
+                const HWND button = GetDlgItem(dialog, id);
+                if (button && !IsWindowEnabled(button)) {
+                    MessageBeep(0);
+                    return TRUE;
+                }
+                SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
+                            MAKELPARAM(button.value(), BN_CLICKED));
+                return TRUE;
+            }
+            case VK_ESCAPE:
+                SendMessage(dialog, WM_COMMAND, IDCANCEL,
+                            MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value(), BN_CLICKED));
+                return TRUE;
+            case VK_TAB:
+                if (const HWND next = first_tab_stop(dialog, focused ? focus : HWND()))
+                    SetFocus(next);
+                return TRUE;
+            default:
+                break;
         }
-        int id = LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
-        if (focused && (focused->state.control.kind == ControlKind::push_button ||
-                        focused->state.control.kind == ControlKind::default_push_button)) {
-          id = focused->state.control.id;
-        }
-        const HWND button = GetDlgItem(dialog, id);
-        if (button && !IsWindowEnabled(button)) {
-          MessageBeep(0);
-          return TRUE;
-        }
-        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button.value(), BN_CLICKED));
-        return TRUE;
-      }
-      case VK_ESCAPE:
-        SendMessage(dialog, WM_COMMAND, IDCANCEL,
-                    MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value(), BN_CLICKED));
-        return TRUE;
-      case VK_TAB:
-        if (const HWND next = first_tab_stop(dialog, focused ? focus : HWND())) SetFocus(next);
-        return TRUE;
-      default:
-        break;
     }
-  }
-  TranslateMessage(message);
-  DispatchMessage(message);
-  return TRUE;
+    TranslateMessage(message);
+    DispatchMessage(message);
+    return TRUE;
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  DialogInfo* info = dialog_info(dialog);
-  if (!info || !rect) return FALSE;
-  rect->left = dialog_units_x(rect->left, info->font_metrics);
-  rect->right = dialog_units_x(rect->right, info->font_metrics);
-  rect->top = dialog_units_y(rect->top, info->font_metrics);
-  rect->bottom = dialog_units_y(rect->bottom, info->font_metrics);
-  return TRUE;
+    DialogInfo* info = dialog_info(dialog);
+    if (!info || !rect)
+        return FALSE;
+    rect->left = dialog_units_x(rect->left, info->font_metrics);
+    rect->right = dialog_units_x(rect->right, info->font_metrics);
+    rect->top = dialog_units_y(rect->top, info->font_metrics);
+    rect->bottom = dialog_units_y(rect->bottom, info->font_metrics);
+    return TRUE;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  Window* window = find_window(dialog);
-  if (!window) return HWND();
-  for (HWND child : window->children) {
-    const Window* control = find_window(child);
-    if (control && static_cast<WORD>(control->state.control.id) == static_cast<WORD>(id)) return child;
-  }
-  return HWND();
+    Window* window = find_window(dialog);
+    if (!window)
+        return HWND();
+    for (HWND child : window->children) {
+        const Window* control = find_window(child);
+        if (control && static_cast<WORD>(control->state.control.id) == static_cast<WORD>(id))
+            return child;
+    }
+    return HWND();
 }
 
 int GetDlgCtrlID(HWND control) {
-  Window* window = find_window(control);
-  return window ? window->state.control.id : 0;
+    Window* window = find_window(control);
+    return window ? window->state.control.id : 0;
 }
 
-void SetDlgItemText(HWND dialog, int id, LPCSTR text) { SetWindowText(GetDlgItem(dialog, id), text); }
+void SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+    SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int max_count) {
-  return GetWindowText(GetDlgItem(dialog, id), buffer, max_count);
+    return GetWindowText(GetDlgItem(dialog, id), buffer, max_count);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+    return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
 }
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
-  const HWND button = GetDlgItem(dialog, id);
-  if (!button) return FALSE;
-  SendMessage(button, BM_SETCHECK, check, 0);
-  return TRUE;
+    const HWND button = GetDlgItem(dialog, id);
+    if (!button)
+        return FALSE;
+    SendMessage(button, BM_SETCHECK, check, 0);
+    return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
-  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  MessageBoxRequest request;
-  request.owner = owner;
-  request.text = text ? text : "";
-  request.caption = caption ? caption : "Error";
-  request.type = type;
-  const ModalFrame frame = run_outside_modal(owner, [&](ModalToken token) {
-    state().backend.begin_message_box(token, request);
-  });
-  return frame.answered ? frame.message_box_result : 0;
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text ? text : "";
+    request.caption = caption ? caption : "Error";
+    request.type = type;
+    const ModalFrame frame = run_outside_modal(
+        owner, [&](ModalToken token) { state().backend.begin_message_box(token, request); });
+    return frame.answered ? frame.message_box_result : 0;
 }

@@ -12,97 +12,111 @@ namespace platform {
 
 namespace {
 
-DeviceContext* find_dc(HDC dc) { return state().device_contexts.find(dc.value()); }
-GdiObject* find_object(HGDIOBJ object) { return state().gdi_objects.find(object.value()); }
+DeviceContext* find_dc(HDC dc) {
+    return state().device_contexts.find(dc.value());
+}
+GdiObject* find_object(HGDIOBJ object) {
+    return state().gdi_objects.find(object.value());
+}
 
 Surface* target_surface(DeviceContext& context) {
-  if (context.memory) {
-    GdiObject* bitmap = find_object(context.bitmap);
-    return bitmap ? &bitmap->bitmap : nullptr;
-  }
-  Window* window = find_window(context.window);
-  return window ? &window->surface : nullptr;
+    if (context.memory) {
+        GdiObject* bitmap = find_object(context.bitmap);
+        return bitmap ? &bitmap->bitmap : nullptr;
+    }
+    Window* window = find_window(context.window);
+    return window ? &window->surface : nullptr;
 }
 
 RECT clip_rect(const DeviceContext& context, const Surface& surface) {
-  RECT clip{0, 0, surface.width(), surface.height()};
-  if (context.clip) {
-    clip = {std::max(clip.left, context.clip->left), std::max(clip.top, context.clip->top),
-            std::min(clip.right, context.clip->right), std::min(clip.bottom, context.clip->bottom)};
-  }
-  return clip;
+    RECT clip{0, 0, surface.width(), surface.height()};
+    if (context.clip) {
+        clip = {std::max(clip.left, context.clip->left), std::max(clip.top, context.clip->top),
+                std::min(clip.right, context.clip->right),
+                std::min(clip.bottom, context.clip->bottom)};
+    }
+    return clip;
 }
 
 RECT intersect(const RECT& a, const RECT& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
-bool empty(const RECT& rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
+bool empty(const RECT& rect) {
+    return rect.left >= rect.right || rect.top >= rect.bottom;
+}
 
 void mark_dirty(DeviceContext& context, const RECT& rect) {
-  if (context.memory || empty(rect)) return;
-  if (!context.dirty) {
-    context.dirty_rect = rect;
-    context.dirty = true;
-    return;
-  }
-  RECT& dirty = context.dirty_rect;
-  dirty = {std::min(dirty.left, rect.left), std::min(dirty.top, rect.top),
-           std::max(dirty.right, rect.right), std::max(dirty.bottom, rect.bottom)};
+    if (context.memory || empty(rect))
+        return;
+    if (!context.dirty) {
+        context.dirty_rect = rect;
+        context.dirty = true;
+        return;
+    }
+    RECT& dirty = context.dirty_rect;
+    dirty = {std::min(dirty.left, rect.left), std::min(dirty.top, rect.top),
+             std::max(dirty.right, rect.right), std::max(dirty.bottom, rect.bottom)};
 }
 
 // Fills the rectangle clipped to the device context; returns what was filled.
 RECT fill_clipped(DeviceContext& context, RECT rect, COLORREF color) {
-  Surface* surface = target_surface(context);
-  if (!surface) return RECT{};
-  rect = intersect(rect, clip_rect(context, *surface));
-  if (empty(rect)) return RECT{};
-  surface->fill(rect, color);
-  mark_dirty(context, rect);
-  return rect;
+    Surface* surface = target_surface(context);
+    if (!surface)
+        return RECT{};
+    rect = intersect(rect, clip_rect(context, *surface));
+    if (empty(rect))
+        return RECT{};
+    surface->fill(rect, color);
+    mark_dirty(context, rect);
+    return rect;
 }
 
 bool selected_anywhere(HGDIOBJ object) {
-  CoreState& s = state();
-  for (WORD handle : s.device_contexts.handles()) {
-    const DeviceContext* context = s.device_contexts.find(handle);
-    if (context->brush.value() == object.value() || context->pen.value() == object.value() ||
-        context->bitmap.value() == object.value()) {
-      return true;
+    CoreState& s = state();
+    for (WORD handle : s.device_contexts.handles()) {
+        const DeviceContext* context = s.device_contexts.find(handle);
+        if (context->brush.value() == object.value() || context->pen.value() == object.value() ||
+            context->bitmap.value() == object.value()) {
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 HGDIOBJ add_object(std::unique_ptr<GdiObject> object) {
-  return HGDIOBJ(state().gdi_objects.add(std::move(object)));
+    return HGDIOBJ(state().gdi_objects.add(std::move(object)));
 }
 
 HDC add_dc(std::unique_ptr<DeviceContext> context) {
-  CoreState& s = state();
-  context->brush = HBRUSH(s.stock_objects[WHITE_BRUSH]);
-  context->pen = HPEN(s.stock_objects[BLACK_PEN]);
-  return HDC(s.device_contexts.add(std::move(context)));
+    CoreState& s = state();
+    context->brush = HBRUSH(s.stock_objects[WHITE_BRUSH]);
+    context->pen = HPEN(s.stock_objects[BLACK_PEN]);
+    return HDC(s.device_contexts.add(std::move(context)));
 }
 
 }  // namespace
 
 COLORREF brush_color(HBRUSH brush, bool* hollow) {
-  const GdiObject* object = find_object(brush);
-  if (hollow) *hollow = !object || object->hollow;
-  return object ? object->color : RGB(255, 255, 255);
+    const GdiObject* object = find_object(brush);
+    if (hollow)
+        *hollow = !object || object->hollow;
+    return object ? object->color : RGB(255, 255, 255);
 }
 
 void flush_device_context(HDC dc) {
-  DeviceContext* context = find_dc(dc);
-  if (!context || !context->dirty) return;
-  context->dirty = false;
-  if (find_window(context->window)) state().backend.surface_changed(context->window, context->dirty_rect);
+    DeviceContext* context = find_dc(dc);
+    if (!context || !context->dirty)
+        return;
+    context->dirty = false;
+    if (find_window(context->window))
+        state().backend.surface_changed(context->window, context->dirty_rect);
 }
 
 void flush_all_device_contexts() {
-  for (WORD handle : state().device_contexts.handles()) flush_device_context(HDC(handle));
+    for (WORD handle : state().device_contexts.handles())
+        flush_device_context(HDC(handle));
 }
 
 }  // namespace platform
@@ -110,228 +124,268 @@ void flush_all_device_contexts() {
 using namespace platform;
 
 HDC GetDC(HWND window) {
-  if (!find_window(window)) return HDC();
-  auto context = std::make_unique<DeviceContext>();
-  context->window = window;
-  context->font = font_of(window);
-  return add_dc(std::move(context));
+    if (!find_window(window))
+        return HDC();
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    context->font = font_of(window);
+    return add_dc(std::move(context));
 }
 
 int ReleaseDC(HWND, HDC dc) {
-  if (!find_dc(dc) || find_dc(dc)->memory) return 0;
-  flush_device_context(dc);
-  state().device_contexts.remove(dc.value());
-  return 1;
+    if (!find_dc(dc) || find_dc(dc)->memory)
+        return 0;
+    flush_device_context(dc);
+    state().device_contexts.remove(dc.value());
+    return 1;
 }
 
 HDC CreateCompatibleDC(HDC) {
-  auto context = std::make_unique<DeviceContext>();
-  context->memory = true;
-  context->bitmap = state().default_bitmap;
-  return add_dc(std::move(context));
+    auto context = std::make_unique<DeviceContext>();
+    context->memory = true;
+    context->bitmap = state().default_bitmap;
+    return add_dc(std::move(context));
 }
 
 BOOL DeleteDC(HDC dc) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return FALSE;
-  flush_device_context(dc);
-  state().device_contexts.remove(dc.value());
-  return TRUE;
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return FALSE;
+    flush_device_context(dc);
+    state().device_contexts.remove(dc.value());
+    return TRUE;
 }
 
 HGDIOBJ GetStockObject(int object) {
-  if (object < 0 || object > NULL_PEN) return HGDIOBJ();
-  return state().stock_objects[object];
+    if (object < 0 || object > NULL_PEN)
+        return HGDIOBJ();
+    return state().stock_objects[object];
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  auto object = std::make_unique<GdiObject>();
-  object->kind = GdiObjectType::brush;
-  object->color = color & 0x00FFFFFF;
-  return HBRUSH(add_object(std::move(object)));
+    auto object = std::make_unique<GdiObject>();
+    object->kind = GdiObjectType::brush;
+    object->color = color & 0x00FFFFFF;
+    return HBRUSH(add_object(std::move(object)));
 }
 
 HPEN CreatePen(int style, int, COLORREF color) {
-  auto object = std::make_unique<GdiObject>();
-  object->kind = GdiObjectType::pen;
-  object->color = color & 0x00FFFFFF;
-  object->hollow = style == PS_NULL;
-  return HPEN(add_object(std::move(object)));
+    auto object = std::make_unique<GdiObject>();
+    object->kind = GdiObjectType::pen;
+    object->color = color & 0x00FFFFFF;
+    object->hollow = style == PS_NULL;
+    return HPEN(add_object(std::move(object)));
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  GdiObject* found = find_object(object);
-  if (!found || found->stock || selected_anywhere(object)) return FALSE;
-  state().gdi_objects.remove(object.value());
-  return TRUE;
+    GdiObject* found = find_object(object);
+    if (!found || found->stock || selected_anywhere(object))
+        return FALSE;
+    state().gdi_objects.remove(object.value());
+    return TRUE;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  DeviceContext* context = find_dc(dc);
-  GdiObject* found = find_object(object);
-  if (!context || !found) return HGDIOBJ();
-  HGDIOBJ previous;
-  switch (found->kind) {
-    case GdiObjectType::brush:
-      previous = context->brush;
-      context->brush = HBRUSH(object);
-      break;
-    case GdiObjectType::pen:
-      previous = context->pen;
-      context->pen = HPEN(object);
-      break;
-    case GdiObjectType::bitmap:
-      if (!context->memory) return HGDIOBJ();
-      previous = context->bitmap;
-      context->bitmap = HBITMAP(object);
-      break;
-  }
-  return previous;
+    DeviceContext* context = find_dc(dc);
+    GdiObject* found = find_object(object);
+    if (!context || !found)
+        return HGDIOBJ();
+    HGDIOBJ previous;
+    switch (found->kind) {
+        case GdiObjectType::brush:
+            previous = context->brush;
+            context->brush = HBRUSH(object);
+            break;
+        case GdiObjectType::pen:
+            previous = context->pen;
+            context->pen = HPEN(object);
+            break;
+        case GdiObjectType::bitmap:
+            if (!context->memory)
+                return HGDIOBJ();
+            previous = context->bitmap;
+            context->bitmap = HBITMAP(object);
+            break;
+    }
+    return previous;
 }
 
-HBRUSH SelectObject(HDC dc, HBRUSH brush) { return HBRUSH(SelectObject(dc, HGDIOBJ(brush))); }
-HPEN SelectObject(HDC dc, HPEN pen) { return HPEN(SelectObject(dc, HGDIOBJ(pen))); }
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap) { return HBITMAP(SelectObject(dc, HGDIOBJ(bitmap))); }
+HBRUSH SelectObject(HDC dc, HBRUSH brush) {
+    return HBRUSH(SelectObject(dc, HGDIOBJ(brush)));
+}
+HPEN SelectObject(HDC dc, HPEN pen) {
+    return HPEN(SelectObject(dc, HGDIOBJ(pen)));
+}
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
+    return HBITMAP(SelectObject(dc, HGDIOBJ(bitmap)));
+}
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return CLR_INVALID;
-  const RECT filled = fill_clipped(*context, RECT{x, y, x + 1, y + 1}, color & 0x00FFFFFF);
-  return empty(filled) ? CLR_INVALID : (color & 0x00FFFFFF);
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return CLR_INVALID;
+    const RECT filled = fill_clipped(*context, RECT{x, y, x + 1, y + 1}, color & 0x00FFFFFF);
+    return empty(filled) ? CLR_INVALID : (color & 0x00FFFFFF);
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return CLR_INVALID;
-  Surface* surface = target_surface(*context);
-  return surface ? surface->pixel(x, y) : CLR_INVALID;
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return CLR_INVALID;
+    Surface* surface = target_surface(*context);
+    return surface ? surface->pixel(x, y) : CLR_INVALID;
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return FALSE;
-  if (right < left) std::swap(left, right);
-  if (bottom < top) std::swap(top, bottom);
-  bool hollow_brush = false;
-  const COLORREF fill = brush_color(context->brush, &hollow_brush);
-  const GdiObject* pen = find_object(context->pen);
-  const bool has_pen = pen && !pen->hollow;
-  if (!has_pen) {
-    if (!hollow_brush) fill_clipped(*context, RECT{left, top, right - 1, bottom - 1}, fill);
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return FALSE;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    bool hollow_brush = false;
+    const COLORREF fill = brush_color(context->brush, &hollow_brush);
+    const GdiObject* pen = find_object(context->pen);
+    const bool has_pen = pen && !pen->hollow;
+    if (!has_pen) {
+        if (!hollow_brush)
+            fill_clipped(*context, RECT{left, top, right - 1, bottom - 1}, fill);
+        return TRUE;
+    }
+    if (right - left < 1 || bottom - top < 1)
+        return TRUE;
+    if (!hollow_brush)
+        fill_clipped(*context, RECT{left + 1, top + 1, right - 1, bottom - 1}, fill);
+    const COLORREF line = pen->color;
+    fill_clipped(*context, RECT{left, top, right, top + 1}, line);
+    fill_clipped(*context, RECT{left, bottom - 1, right, bottom}, line);
+    fill_clipped(*context, RECT{left, top, left + 1, bottom}, line);
+    fill_clipped(*context, RECT{right - 1, top, right, bottom}, line);
     return TRUE;
-  }
-  if (right - left < 1 || bottom - top < 1) return TRUE;
-  if (!hollow_brush) fill_clipped(*context, RECT{left + 1, top + 1, right - 1, bottom - 1}, fill);
-  const COLORREF line = pen->color;
-  fill_clipped(*context, RECT{left, top, right, top + 1}, line);
-  fill_clipped(*context, RECT{left, bottom - 1, right, bottom}, line);
-  fill_clipped(*context, RECT{left, top, left + 1, bottom}, line);
-  fill_clipped(*context, RECT{right - 1, top, right, bottom}, line);
-  return TRUE;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  DeviceContext* context = find_dc(dc);
-  if (!context || !rect) return 0;
-  bool hollow = false;
-  const COLORREF color = brush_color(brush, &hollow);
-  if (!hollow) fill_clipped(*context, *rect, color);
-  return 1;
+    DeviceContext* context = find_dc(dc);
+    if (!context || !rect)
+        return 0;
+    bool hollow = false;
+    const COLORREF color = brush_color(brush, &hollow);
+    if (!hollow)
+        fill_clipped(*context, *rect, color);
+    return 1;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-  auto object = std::make_unique<GdiObject>();
-  object->kind = GdiObjectType::bitmap;
-  object->bitmap = Surface(std::clamp(width, 0, 16384), std::clamp(height, 0, 16384), RGB(0, 0, 0));
-  return HBITMAP(add_object(std::move(object)));
+    auto object = std::make_unique<GdiObject>();
+    object->kind = GdiObjectType::bitmap;
+    object->bitmap =
+        Surface(std::clamp(width, 0, 16384), std::clamp(height, 0, 16384), RGB(0, 0, 0));
+    return HBITMAP(add_object(std::move(object)));
 }
 
 HBITMAP LoadBitmap(HINSTANCE, ResourceName name) {
-  if (!name.is_number()) return HBITMAP();
-  for (const BitmapTemplate& bitmap : state().resources.bitmaps) {
-    if (bitmap.id != name.number_value()) continue;
-    if (bitmap.width <= 0 || bitmap.height <= 0 ||
-        bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
-      return HBITMAP();
+    if (!name.is_number())
+        return HBITMAP();
+    for (const BitmapTemplate& bitmap : state().resources.bitmaps) {
+        if (bitmap.id != name.number_value())
+            continue;
+        if (bitmap.width <= 0 || bitmap.height <= 0 ||
+            bitmap.pixels.size() <
+                static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
+            return HBITMAP();
+        }
+        auto object = std::make_unique<GdiObject>();
+        object->kind = GdiObjectType::bitmap;
+        object->bitmap = Surface(bitmap.width, bitmap.height, 0);
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                object->bitmap.set_pixel(
+                    x, y, bitmap.pixels[static_cast<std::size_t>(y * bitmap.width + x)]);
+            }
+        }
+        return HBITMAP(add_object(std::move(object)));
     }
-    auto object = std::make_unique<GdiObject>();
-    object->kind = GdiObjectType::bitmap;
-    object->bitmap = Surface(bitmap.width, bitmap.height, 0);
-    for (int y = 0; y < bitmap.height; ++y) {
-      for (int x = 0; x < bitmap.width; ++x) {
-        object->bitmap.set_pixel(x, y, bitmap.pixels[static_cast<std::size_t>(y * bitmap.width + x)]);
-      }
-    }
-    return HBITMAP(add_object(std::move(object)));
-  }
-  return HBITMAP();
+    return HBITMAP();
 }
 
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
             int source_y, DWORD operation) {
-  DeviceContext* target = find_dc(destination);
-  DeviceContext* origin = find_dc(source);
-  if (!target || !origin || operation != SRCCOPY) return FALSE;
-  Surface* to = target_surface(*target);
-  Surface* from = target_surface(*origin);
-  if (!to || !from) return FALSE;
-  // Clip the source rectangle to the source surface, moving the destination with it.
-  RECT area{x, y, x + width, y + height};
-  const RECT source_bounds{x - source_x, y - source_y, x - source_x + from->width(),
-                           y - source_y + from->height()};
-  area = intersect(intersect(area, source_bounds), clip_rect(*target, *to));
-  if (empty(area)) return TRUE;
-  const Surface copy = (to == from) ? *from : Surface();
-  const Surface& read = (to == from) ? copy : *from;
-  for (int row = area.top; row < area.bottom; ++row) {
-    for (int column = area.left; column < area.right; ++column) {
-      to->set_pixel(column, row, read.pixel(column - x + source_x, row - y + source_y));
+    DeviceContext* target = find_dc(destination);
+    DeviceContext* origin = find_dc(source);
+    if (!target || !origin || operation != SRCCOPY)
+        return FALSE;
+    Surface* to = target_surface(*target);
+    Surface* from = target_surface(*origin);
+    if (!to || !from)
+        return FALSE;
+    // Clip the source rectangle to the source surface, moving the destination with it.
+    RECT area{x, y, x + width, y + height};
+    const RECT source_bounds{x - source_x, y - source_y, x - source_x + from->width(),
+                             y - source_y + from->height()};
+    area = intersect(intersect(area, source_bounds), clip_rect(*target, *to));
+    if (empty(area))
+        return TRUE;
+    const Surface copy = (to == from) ? *from : Surface();
+    const Surface& read = (to == from) ? copy : *from;
+    for (int row = area.top; row < area.bottom; ++row) {
+        for (int column = area.left; column < area.right; ++column) {
+            to->set_pixel(column, row, read.pixel(column - x + source_x, row - y + source_y));
+        }
     }
-  }
-  mark_dirty(*target, area);
-  return TRUE;
+    mark_dirty(*target, area);
+    return TRUE;
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
-  DeviceContext* context = find_dc(dc);
-  if (!context || !text) return FALSE;
-  if (count < 0) count = 0;
-  const std::string_view shown(text, static_cast<std::size_t>(count));
-  CoreState& s = state();
-  s.text_log.push_back(TextRecord{context->window, x, y, std::string(shown), context->text_color});
-  Surface* surface = target_surface(*context);
-  if (!surface) return FALSE;
-  const SIZE extent = s.backend.text_extent(context->font, shown);
-  const RECT box{x, y, x + extent.cx, y + extent.cy};
-  if (context->background_mode == OPAQUE) fill_clipped(*context, box, context->background_color);
-  const RECT clip = clip_rect(*context, *surface);
-  s.backend.draw_text(*surface, x, y, shown, context->font, context->text_color, clip);
-  mark_dirty(*context, intersect(box, clip));
-  return TRUE;
+    DeviceContext* context = find_dc(dc);
+    if (!context || !text)
+        return FALSE;
+    if (count < 0)
+        count = 0;
+    const std::string_view shown(text, static_cast<std::size_t>(count));
+    CoreState& s = state();
+    s.text_log.push_back(
+        TextRecord{context->window, x, y, std::string(shown), context->text_color});
+    Surface* surface = target_surface(*context);
+    if (!surface)
+        return FALSE;
+    const SIZE extent = s.backend.text_extent(context->font, shown);
+    const RECT box{x, y, x + extent.cx, y + extent.cy};
+    if (context->background_mode == OPAQUE)
+        fill_clipped(*context, box, context->background_color);
+    const RECT clip = clip_rect(*context, *surface);
+    s.backend.draw_text(*surface, x, y, shown, context->font, context->text_color, clip);
+    mark_dirty(*context, intersect(box, clip));
+    return TRUE;
 }
 
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count) {
-  DeviceContext* context = find_dc(dc);
-  if (!context || !text || count < 0) return 0;
-  const SIZE extent = state().backend.text_extent(
-      context->font, std::string_view(text, static_cast<std::size_t>(count)));
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(extent.cx), static_cast<WORD>(extent.cy)));
+    DeviceContext* context = find_dc(dc);
+    if (!context || !text || count < 0)
+        return 0;
+    const SIZE extent = state().backend.text_extent(
+        context->font, std::string_view(text, static_cast<std::size_t>(count)));
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(extent.cx), static_cast<WORD>(extent.cy)));
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return CLR_INVALID;
-  return std::exchange(context->text_color, color & 0x00FFFFFF);
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return CLR_INVALID;
+    return std::exchange(context->text_color, color & 0x00FFFFFF);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return CLR_INVALID;
-  return std::exchange(context->background_color, color & 0x00FFFFFF);
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return CLR_INVALID;
+    return std::exchange(context->background_color, color & 0x00FFFFFF);
 }
 
 int SetBkMode(HDC dc, int mode) {
-  DeviceContext* context = find_dc(dc);
-  if (!context) return 0;
-  return std::exchange(context->background_mode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+    DeviceContext* context = find_dc(dc);
+    if (!context)
+        return 0;
+    return std::exchange(context->background_mode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
 }

@@ -11,41 +11,42 @@ namespace platform {
 
 template <typename Object>
 class HandleTable {
- public:
-  // Handles start at first; a table may keep small values free so that they are never valid.
-  explicit HandleTable(WORD first = 1) : slots_(65536), next_(static_cast<WORD>(first - 1)) {}
+  public:
+    // Handles start at first; a table may keep small values free so that they are never valid.
+    explicit HandleTable(WORD first = 1) : slots_(65536), next_(static_cast<WORD>(first - 1)) {}
 
-  // 0 when all 65535 handles are in use.
-  WORD add(std::unique_ptr<Object> object) {
-    for (int tries = 0; tries < 65535; ++tries) {
-      next_ = static_cast<WORD>(next_ == 65535 ? 1 : next_ + 1);
-      if (!slots_[next_]) {
-        slots_[next_] = std::move(object);
-        live_.push_back(next_);
-        return next_;
-      }
+    // 0 when all 65535 handles are in use.
+    WORD add(std::unique_ptr<Object> object) {
+        for (int tries = 0; tries < 65535; ++tries) {
+            next_ = static_cast<WORD>(next_ == 65535 ? 1 : next_ + 1);
+            if (!slots_[next_]) {
+                slots_[next_] = std::move(object);
+                live_.push_back(next_);
+                return next_;
+            }
+        }
+        return 0;
     }
-    return 0;
-  }
-  Object* find(WORD handle) const { return handle == 0 ? nullptr : slots_[handle].get(); }
-  void remove(WORD handle) {
-    if (handle != 0 && slots_[handle]) {
-      slots_[handle].reset();
-      std::erase(live_, handle);
+    Object* find(WORD handle) const { return handle == 0 ? nullptr : slots_[handle].get(); }
+    void remove(WORD handle) {
+        if (handle != 0 && slots_[handle]) {
+            slots_[handle].reset();
+            std::erase(live_, handle);
+        }
     }
-  }
-  std::size_t size() const { return live_.size(); }
-  // Live handles, oldest first.
-  const std::vector<WORD>& handles() const { return live_; }
-  void clear() {
-    for (WORD handle : live_) slots_[handle].reset();
-    live_.clear();
-  }
+    std::size_t size() const { return live_.size(); }
+    // Live handles, oldest first.
+    const std::vector<WORD>& handles() const { return live_; }
+    void clear() {
+        for (WORD handle : live_)
+            slots_[handle].reset();
+        live_.clear();
+    }
 
- private:
-  std::vector<std::unique_ptr<Object>> slots_;
-  WORD next_ = 0;
-  std::vector<WORD> live_;
+  private:
+    std::vector<std::unique_ptr<Object>> slots_;
+    WORD next_ = 0;
+    std::vector<WORD> live_;
 };
 
 }  // namespace platform

@@ -29,149 +29,149 @@
 namespace platform {
 
 class HeadlessBackend : public Backend {
- public:
-  enum class Clock { manual, real };
-  static constexpr int stall_exit_code = 0x7E57;
+  public:
+    enum class Clock { manual, real };
+    static constexpr int stall_exit_code = 0x7E57;
 
-  explicit HeadlessBackend(Clock clock = Clock::manual);
+    explicit HeadlessBackend(Clock clock = Clock::manual);
 
-  // --- Clock ---
-  DWORD clock() const;
-  // Moves the manual clock forward (timers become due; nothing is dispatched here).
-  void advance_clock(DWORD milliseconds);
-  // While idle, the manual clock jumps to the next timer only up to this time (default 60000).
-  void set_idle_time_limit(DWORD absolute_milliseconds);
-  bool stalled() const { return stalled_; }
+    // --- Clock ---
+    DWORD clock() const;
+    // Moves the manual clock forward (timers become due; nothing is dispatched here).
+    void advance_clock(DWORD milliseconds);
+    // While idle, the manual clock jumps to the next timer only up to this time (default 60000).
+    void set_idle_time_limit(DWORD absolute_milliseconds);
+    bool stalled() const { return stalled_; }
 
-  // --- Script ---
-  using Action = std::function<void(HeadlessBackend&)>;
-  // Runs the action the next time the program waits with nothing to do (in order, one per wait),
-  // for instance inside a modal dialog's loop.
-  void then(Action action);
-  // Called at every poll (PeekMessage), for input that must arrive while the program is busy.
-  void set_poll_hook(Action hook);
-  std::size_t pending_actions() const { return actions_.size(); }
+    // --- Script ---
+    using Action = std::function<void(HeadlessBackend&)>;
+    // Runs the action the next time the program waits with nothing to do (in order, one per wait),
+    // for instance inside a modal dialog's loop.
+    void then(Action action);
+    // Called at every poll (PeekMessage), for input that must arrive while the program is busy.
+    void set_poll_hook(Action hook);
+    std::size_t pending_actions() const { return actions_.size(); }
 
-  // --- Answers of outside dialogs (taken in order; when the queue is empty the defaults apply:
-  // the first button of a message box, Cancel for file and colour choosers) ---
-  void answer_message_box(int result);
-  struct FileAnswer {
-    std::optional<std::string> path;  // none: cancel
-    int filter_index = 1;
-    // Runs before the answer, with the dialog holding the template's controls.
-    std::function<void(HeadlessBackend&, HWND dialog)> before_answer;
-  };
-  void answer_file_dialog(FileAnswer answer);
-  struct ColorAnswer {
-    std::optional<COLORREF> color;  // none: cancel
-    std::optional<std::array<COLORREF, 16>> custom_colors;  // none: unchanged
-  };
-  void answer_color_chooser(ColorAnswer answer);
-  void set_help_result(BOOL result) { help_result_ = result; }
+    // --- Answers of outside dialogs (taken in order; when the queue is empty the defaults apply:
+    // the first button of a message box, Cancel for file and colour choosers) ---
+    void answer_message_box(int result);
+    struct FileAnswer {
+        std::optional<std::string> path;  // none: cancel
+        int filter_index = 1;
+        // Runs before the answer, with the dialog holding the template's controls.
+        std::function<void(HeadlessBackend&, HWND dialog)> before_answer;
+    };
+    void answer_file_dialog(FileAnswer answer);
+    struct ColorAnswer {
+        std::optional<COLORREF> color;                          // none: cancel
+        std::optional<std::array<COLORREF, 16>> custom_colors;  // none: unchanged
+    };
+    void answer_color_chooser(ColorAnswer answer);
+    void set_help_result(BOOL result) { help_result_ = result; }
 
-  // --- What was shown ---
-  struct ShownMessageBox {
-    MessageBoxRequest request;
-    int answer = 0;
-  };
-  const std::vector<ShownMessageBox>& message_boxes() const { return message_boxes_; }
-  const std::vector<FileDialogRequest>& file_dialogs() const { return file_dialogs_; }
-  const std::vector<ColorChooserRequest>& color_choosers() const { return color_choosers_; }
-  const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
-  const std::vector<UINT>& beeps() const { return beeps_; }
+    // --- What was shown ---
+    struct ShownMessageBox {
+        MessageBoxRequest request;
+        int answer = 0;
+    };
+    const std::vector<ShownMessageBox>& message_boxes() const { return message_boxes_; }
+    const std::vector<FileDialogRequest>& file_dialogs() const { return file_dialogs_; }
+    const std::vector<ColorChooserRequest>& color_choosers() const { return color_choosers_; }
+    const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
+    const std::vector<UINT>& beeps() const { return beeps_; }
 
-  // --- Driver: input as a user gives it ---
-  void set_cursor_position(POINT screen_point) { cursor_ = screen_point; }
-  void mouse_move(HWND window, POINT client_point, WPARAM key_state = 0);
-  void mouse_down(HWND window, POINT client_point, MouseAction action = MouseAction::left_down);
-  void mouse_up(HWND window, POINT client_point, MouseAction action = MouseAction::left_up);
-  void click(HWND window, POINT client_point);  // left button down and up
-  void right_click(HWND window, POINT client_point);
-  // A key with the character it types (0 for none), down and up.
-  void press_key(WORD virtual_key, char character = 0);
-  // A printable character: the key of the character (letters by their upper-case key) typing it.
-  void type_char(char character);
-  void type_text(std::string_view text);
-  // A keypad digit key: with NumLock VK_NUMPADn and its digit; without it the navigation key
-  // (keypad 5: VK_CLEAR) and no character.
-  void press_keypad(int digit, bool num_lock);
-  void choose_menu_item(HWND window, WORD id);
-  void request_close(HWND window);  // the close box or the system menu's Close
-  // Sizes a top-level window so that its client area is width x height, as a user would.
-  void resize_client(HWND window, int width, int height);
-  void maximize(HWND window);
+    // --- Driver: input as a user gives it ---
+    void set_cursor_position(POINT screen_point) { cursor_ = screen_point; }
+    void mouse_move(HWND window, POINT client_point, WPARAM key_state = 0);
+    void mouse_down(HWND window, POINT client_point, MouseAction action = MouseAction::left_down);
+    void mouse_up(HWND window, POINT client_point, MouseAction action = MouseAction::left_up);
+    void click(HWND window, POINT client_point);  // left button down and up
+    void right_click(HWND window, POINT client_point);
+    // A key with the character it types (0 for none), down and up.
+    void press_key(WORD virtual_key, char character = 0);
+    // A printable character: the key of the character (letters by their upper-case key) typing it.
+    void type_char(char character);
+    void type_text(std::string_view text);
+    // A keypad digit key: with NumLock VK_NUMPADn and its digit; without it the navigation key
+    // (keypad 5: VK_CLEAR) and no character.
+    void press_keypad(int digit, bool num_lock);
+    void choose_menu_item(HWND window, WORD id);
+    void request_close(HWND window);  // the close box or the system menu's Close
+    // Sizes a top-level window so that its client area is width x height, as a user would.
+    void resize_client(HWND window, int width, int height);
+    void maximize(HWND window);
 
-  // --- Driver: dialogs by control id ---
-  // The dialog of the innermost running modal loop (or, with none, the newest visible dialog).
-  HWND dialog() const;
-  HWND control(HWND dialog, int id) const;
-  // Replaces the text as a user editing it would (the limit applies, EN_CHANGE is sent).
-  void set_control_text(HWND dialog, int id, std::string_view text);
-  std::string control_text(HWND dialog, int id) const;
-  bool control_checked(HWND dialog, int id) const;
-  bool control_enabled(HWND dialog, int id) const;
-  // A click on the control's centre (queued mouse messages to the control).
-  void click_control(HWND dialog, int id);
-  void press_enter() { press_key(VK_RETURN, '\r'); }
-  void press_escape() { press_key(VK_ESCAPE, 27); }
+    // --- Driver: dialogs by control id ---
+    // The dialog of the innermost running modal loop (or, with none, the newest visible dialog).
+    HWND dialog() const;
+    HWND control(HWND dialog, int id) const;
+    // Replaces the text as a user editing it would (the limit applies, EN_CHANGE is sent).
+    void set_control_text(HWND dialog, int id, std::string_view text);
+    std::string control_text(HWND dialog, int id) const;
+    bool control_checked(HWND dialog, int id) const;
+    bool control_enabled(HWND dialog, int id) const;
+    // A click on the control's centre (queued mouse messages to the control).
+    void click_control(HWND dialog, int id);
+    void press_enter() { press_key(VK_RETURN, '\r'); }
+    void press_escape() { press_key(VK_ESCAPE, 27); }
 
-  // --- Pixels ---
-  COLORREF pixel(HWND window, int x, int y) const;  // of the client surface; CLR_INVALID outside
-  const Surface& surface(HWND window) const;
-  // Writes the client surface as a binary PPM image, for looking at a failing test.
-  bool dump_image(HWND window, const std::string& path) const;
+    // --- Pixels ---
+    COLORREF pixel(HWND window, int x, int y) const;  // of the client surface; CLR_INVALID outside
+    const Surface& surface(HWND window) const;
+    // Writes the client surface as a binary PPM image, for looking at a failing test.
+    bool dump_image(HWND window, const std::string& path) const;
 
-  // --- Backend ---
-  void attach(Core& core) override;
-  void detach() override;
-  SystemMetrics system_metrics() const override;
-  DWORD now() override;
-  void wait_for_input(std::optional<DWORD> deadline) override;
-  void poll_input() override;
-  POINT cursor_position() override { return cursor_; }
-  void window_created(HWND) override {}
-  void window_destroyed(HWND) override {}
-  void window_changed(HWND, WindowChanges) override {}
-  void surface_changed(HWND, const RECT&) override {}
-  FontMetrics font_metrics(const FontSpec& font) override;
-  SIZE text_extent(const FontSpec& font, std::string_view text) override;
-  void draw_text(Surface&, int, int, std::string_view, const FontSpec&, COLORREF,
-                 const RECT&) override {}
-  void begin_message_box(ModalToken token, const MessageBoxRequest& request) override;
-  void begin_file_dialog(ModalToken token, const FileDialogRequest& request) override;
-  void begin_color_chooser(ModalToken token, const ColorChooserRequest& request) override;
-  void cancel_modal(ModalToken token) override;
-  BOOL show_help(const HelpRequest& request) override;
-  void beep(UINT type) override { beeps_.push_back(type); }
+    // --- Backend ---
+    void attach(Core& core) override;
+    void detach() override;
+    SystemMetrics system_metrics() const override;
+    DWORD now() override;
+    void wait_for_input(std::optional<DWORD> deadline) override;
+    void poll_input() override;
+    POINT cursor_position() override { return cursor_; }
+    void window_created(HWND) override {}
+    void window_destroyed(HWND) override {}
+    void window_changed(HWND, WindowChanges) override {}
+    void surface_changed(HWND, const RECT&) override {}
+    FontMetrics font_metrics(const FontSpec& font) override;
+    SIZE text_extent(const FontSpec& font, std::string_view text) override;
+    void draw_text(Surface&, int, int, std::string_view, const FontSpec&, COLORREF,
+                   const RECT&) override {}
+    void begin_message_box(ModalToken token, const MessageBoxRequest& request) override;
+    void begin_file_dialog(ModalToken token, const FileDialogRequest& request) override;
+    void begin_color_chooser(ModalToken token, const ColorChooserRequest& request) override;
+    void cancel_modal(ModalToken token) override;
+    BOOL show_help(const HelpRequest& request) override;
+    void beep(UINT type) override { beeps_.push_back(type); }
 
- private:
-  struct PendingRequest {
-    enum class Kind { message_box, file_dialog, color_chooser } kind;
-    ModalToken token;
-    std::size_t record;  // index into the matching record list
-  };
-  bool answer_pending_request();
-  Core& attached_core() const;
+  private:
+    struct PendingRequest {
+        enum class Kind { message_box, file_dialog, color_chooser } kind;
+        ModalToken token;
+        std::size_t record;  // index into the matching record list
+    };
+    bool answer_pending_request();
+    Core& attached_core() const;
 
-  Core* core_ = nullptr;
-  Clock clock_kind_;
-  DWORD manual_clock_ = 0;
-  DWORD idle_time_limit_ = 60000;
-  std::uint64_t real_clock_start_ms_ = 0;
-  bool stalled_ = false;
-  POINT cursor_{};
-  BOOL help_result_ = TRUE;
-  std::deque<Action> actions_;
-  Action poll_hook_;
-  std::deque<int> message_box_answers_;
-  std::deque<FileAnswer> file_answers_;
-  std::deque<ColorAnswer> color_answers_;
-  std::vector<PendingRequest> pending_;
-  std::vector<ShownMessageBox> message_boxes_;
-  std::vector<FileDialogRequest> file_dialogs_;
-  std::vector<ColorChooserRequest> color_choosers_;
-  std::vector<HelpRequest> help_requests_;
-  std::vector<UINT> beeps_;
+    Core* core_ = nullptr;
+    Clock clock_kind_;
+    DWORD manual_clock_ = 0;
+    DWORD idle_time_limit_ = 60000;
+    std::uint64_t real_clock_start_ms_ = 0;
+    bool stalled_ = false;
+    POINT cursor_{};
+    BOOL help_result_ = TRUE;
+    std::deque<Action> actions_;
+    Action poll_hook_;
+    std::deque<int> message_box_answers_;
+    std::deque<FileAnswer> file_answers_;
+    std::deque<ColorAnswer> color_answers_;
+    std::vector<PendingRequest> pending_;
+    std::vector<ShownMessageBox> message_boxes_;
+    std::vector<FileDialogRequest> file_dialogs_;
+    std::vector<ColorChooserRequest> color_choosers_;
+    std::vector<HelpRequest> help_requests_;
+    std::vector<UINT> beeps_;
 };
 
 }  // namespace platform

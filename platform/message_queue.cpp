@@ -12,95 +12,110 @@
 
 namespace platform {
 
-DWORD now() { return state().backend.now(); }
+DWORD now() {
+    return state().backend.now();
+}
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG msg;
-  msg.hwnd = window;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = now();
-  msg.pt = state().backend.cursor_position();
-  state().queue.push_back(msg);
+    MSG msg;
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = now();
+    msg.pt = state().backend.cursor_position();
+    state().queue.push_back(msg);
 }
 
 namespace {
 
 bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
-  if (window && msg.hwnd != window) return false;
-  if (first == 0 && last == 0) return true;
-  return msg.message >= first && msg.message <= last;
+    if (window && msg.hwnd != window)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return msg.message >= first && msg.message <= last;
 }
 
 bool in_range(UINT message, UINT first, UINT last) {
-  return (first == 0 && last == 0) || (message >= first && message <= last);
+    return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool due(DWORD deadline, DWORD time) { return static_cast<std::int32_t>(time - deadline) >= 0; }
+bool due(DWORD deadline, DWORD time) {
+    return static_cast<std::int32_t>(time - deadline) >= 0;
+}
 
 // The next message by the rules of the queue, or none. Posted and input messages come first,
 // then WM_PAINT for a visible window with an update region, then WM_TIMER for a due timer.
 std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove) {
-  CoreState& s = state();
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    // Keys go to the window that has the focus when they come up, as earlier input may move it.
-    while (it != s.queue.end() && !it->hwnd && (it->message == WM_KEYDOWN || it->message == WM_KEYUP)) {
-      const HWND target = find_window(s.focus) ? s.focus : s.active;
-      if (find_window(target) && accepts_input(target)) {
-        it->hwnd = target;
-        break;
-      }
-      it = s.queue.erase(it);
+    CoreState& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        // Keys go to the window that has the focus when they come up, as earlier input may move it.
+        while (it != s.queue.end() && !it->hwnd &&
+               (it->message == WM_KEYDOWN || it->message == WM_KEYUP)) {
+            const HWND target = find_window(s.focus) ? s.focus : s.active;
+            if (find_window(target) && accepts_input(target)) {
+                it->hwnd = target;
+                break;
+            }
+            it = s.queue.erase(it);
+        }
+        if (it == s.queue.end())
+            break;
+        if (!matches(*it, window, first, last))
+            continue;
+        MSG msg = *it;
+        if (remove)
+            s.queue.erase(it);
+        return msg;
     }
-    if (it == s.queue.end()) break;
-    if (!matches(*it, window, first, last)) continue;
-    MSG msg = *it;
-    if (remove) s.queue.erase(it);
-    return msg;
-  }
-  if (in_range(WM_PAINT, first, last)) {
-    for (WORD handle : s.windows.handles()) {
-      const Window* candidate = s.windows.find(handle);
-      if (!candidate->has_update || (window && window.value() != handle)) continue;
-      if (!IsWindowVisible(HWND(handle))) continue;
-      MSG msg;
-      msg.hwnd = HWND(handle);
-      msg.message = WM_PAINT;
-      msg.time = now();
-      msg.pt = s.backend.cursor_position();
-      return msg;
+    if (in_range(WM_PAINT, first, last)) {
+        for (WORD handle : s.windows.handles()) {
+            const Window* candidate = s.windows.find(handle);
+            if (!candidate->has_update || (window && window.value() != handle))
+                continue;
+            if (!IsWindowVisible(HWND(handle)))
+                continue;
+            MSG msg;
+            msg.hwnd = HWND(handle);
+            msg.message = WM_PAINT;
+            msg.time = now();
+            msg.pt = s.backend.cursor_position();
+            return msg;
+        }
     }
-  }
-  if (in_range(WM_TIMER, first, last)) {
-    const DWORD time = now();
-    for (Timer& timer : s.timers) {
-      if ((window && timer.window != window) || !due(timer.due, time)) continue;
-      MSG msg;
-      msg.hwnd = timer.window;
-      msg.message = WM_TIMER;
-      msg.wParam = timer.id;
-      msg.lParam = reinterpret_cast<LPARAM>(timer.procedure);
-      msg.time = time;
-      msg.pt = s.backend.cursor_position();
-      if (remove) timer.due = time + timer.period;
-      return msg;
+    if (in_range(WM_TIMER, first, last)) {
+        const DWORD time = now();
+        for (Timer& timer : s.timers) {
+            if ((window && timer.window != window) || !due(timer.due, time))
+                continue;
+            MSG msg;
+            msg.hwnd = timer.window;
+            msg.message = WM_TIMER;
+            msg.wParam = timer.id;
+            msg.lParam = reinterpret_cast<LPARAM>(timer.procedure);
+            msg.time = time;
+            msg.pt = s.backend.cursor_position();
+            if (remove)
+                timer.due = time + timer.period;
+            return msg;
+        }
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
 std::optional<DWORD> next_timer_deadline(HWND window) {
-  std::optional<DWORD> deadline;
-  const DWORD time = now();
-  for (const Timer& timer : state().timers) {
-    if (window && timer.window != window) continue;
-    if (!deadline || static_cast<std::int32_t>(timer.due - time) <
-                         static_cast<std::int32_t>(*deadline - time)) {
-      deadline = timer.due;
+    std::optional<DWORD> deadline;
+    const DWORD time = now();
+    for (const Timer& timer : state().timers) {
+        if (window && timer.window != window)
+            continue;
+        if (!deadline || static_cast<std::int32_t>(timer.due - time) <
+                             static_cast<std::int32_t>(*deadline - time)) {
+            deadline = timer.due;
+        }
     }
-  }
-  return deadline;
+    return deadline;
 }
 
 }  // namespace
@@ -109,234 +124,265 @@ std::optional<DWORD> next_timer_deadline(HWND window) {
 using namespace platform;
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (window && !find_window(window)) return FALSE;
-  post(window, message, wParam, lParam);
-  return TRUE;
+    if (window && !find_window(window))
+        return FALSE;
+    post(window, message, wParam, lParam);
+    return TRUE;
 }
 
 LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* window = find_window(handle);
-  if (!window || !window->procedure) return 0;
-  return window->procedure(handle, message, wParam, lParam);
+    Window* window = find_window(handle);
+    if (!window || !window->procedure)
+        return 0;
+    return window->procedure(handle, message, wParam, lParam);
 }
 
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
-  CoreState& s = state();
-  flush_all_device_contexts();
-  bool polled = false;
-  for (;;) {
-    if (auto msg = next_message(window, first, last, true)) {
-      if (message) *message = *msg;
-      return msg->message == WM_QUIT ? FALSE : TRUE;
+    CoreState& s = state();
+    flush_all_device_contexts();
+    bool polled = false;
+    for (;;) {
+        if (auto msg = next_message(window, first, last, true)) {
+            if (message)
+                *message = *msg;
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        if (!polled) {
+            s.backend.poll_input();
+            polled = true;
+            continue;
+        }
+        s.backend.wait_for_input(next_timer_deadline(window));
+        polled = false;
     }
-    if (!polled) {
-      s.backend.poll_input();
-      polled = true;
-      continue;
-    }
-    s.backend.wait_for_input(next_timer_deadline(window));
-    polled = false;
-  }
 }
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
-  flush_all_device_contexts();
-  state().backend.poll_input();
-  auto msg = next_message(window, first, last, (remove & PM_REMOVE) != 0);
-  if (!msg) return FALSE;
-  if (message) *message = *msg;
-  return TRUE;
+    flush_all_device_contexts();
+    state().backend.poll_input();
+    auto msg = next_message(window, first, last, (remove & PM_REMOVE) != 0);
+    if (!msg)
+        return FALSE;
+    if (message)
+        *message = *msg;
+    return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* message) {
-  if (!message || message->message != WM_KEYDOWN) return FALSE;
-  const BYTE character = static_cast<BYTE>((message->lParam >> 16) & 0xFF);
-  if (character == 0) return FALSE;
-  MSG msg = *message;
-  msg.message = WM_CHAR;
-  msg.wParam = character;
-  state().queue.push_front(msg);
-  return TRUE;
+    if (!message || message->message != WM_KEYDOWN)
+        return FALSE;
+    const BYTE character = static_cast<BYTE>((message->lParam >> 16) & 0xFF);
+    if (character == 0)
+        return FALSE;
+    MSG msg = *message;
+    msg.message = WM_CHAR;
+    msg.wParam = character;
+    state().queue.push_front(msg);
+    return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* message) {
-  if (!message) return 0;
-  if (message->message == WM_TIMER && message->lParam != 0) {
-    auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
-    procedure(message->hwnd, WM_TIMER, message->wParam, message->time);
-    return 0;
-  }
-  if (!message->hwnd) return 0;
-  return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+    if (!message)
+        return 0;
+    if (message->message == WM_TIMER && message->lParam != 0) {
+        auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
+        procedure(message->hwnd, WM_TIMER, message->wParam, message->time);
+        return 0;
+    }
+    if (!message->hwnd)
+        return 0;
+    return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 void PostQuitMessage(int exit_code) {
-  post(HWND(), WM_QUIT, static_cast<WPARAM>(exit_code), 0);
+    post(HWND(), WM_QUIT, static_cast<WPARAM>(exit_code), 0);
 }
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* window = find_window(handle);
-  if (!window) return 0;
-  switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(handle);
-      return 0;
-    case WM_SYSCOMMAND:
-      if (wParam == SC_CLOSE) SendMessage(handle, WM_CLOSE, 0, 0);
-      return 0;
-    case WM_ERASEBKGND: {
-      const HBRUSH brush = class_of(*window).background;
-      bool hollow = false;
-      brush_color(brush, &hollow);
-      if (!brush || hollow) return 0;
-      RECT area;
-      GetClientRect(handle, &area);
-      FillRect(HDC(static_cast<WORD>(wParam)), &area, brush);
-      return 1;
+    Window* window = find_window(handle);
+    if (!window)
+        return 0;
+    switch (message) {
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_CLOSE:
+            DestroyWindow(handle);
+            return 0;
+        case WM_SYSCOMMAND:
+            if (wParam == SC_CLOSE)
+                SendMessage(handle, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_ERASEBKGND: {
+            const HBRUSH brush = class_of(*window).background;
+            bool hollow = false;
+            brush_color(brush, &hollow);
+            if (!brush || hollow)
+                return 0;
+            RECT area;
+            GetClientRect(handle, &area);
+            FillRect(HDC(static_cast<WORD>(wParam)), &area, brush);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(handle, &paint);
+            EndPaint(handle, &paint);
+            return 0;
+        }
+        case WM_SETTEXT: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            window->state.text = text ? text : "";
+            notify(handle, change_text);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            char* buffer = reinterpret_cast<char*>(lParam);
+            if (!buffer || wParam == 0)
+                return 0;
+            const std::size_t count = std::min<std::size_t>(window->state.text.size(), wParam - 1u);
+            std::memcpy(buffer, window->state.text.data(), count);
+            buffer[count] = '\0';
+            return static_cast<LRESULT>(count);
+        }
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(window->state.text.size());
+        case WM_CTLCOLOR: {
+            const HDC dc(static_cast<WORD>(wParam));
+            const WORD kind = HIWORD(lParam);
+            const bool white = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, white ? RGB(255, 255, 255) : RGB(192, 192, 192));
+            return GetStockObject(white ? WHITE_BRUSH : LTGRAY_BRUSH).value();
+        }
+        default:
+            return 0;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      BeginPaint(handle, &paint);
-      EndPaint(handle, &paint);
-      return 0;
-    }
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      window->state.text = text ? text : "";
-      notify(handle, change_text);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      const std::size_t count = std::min<std::size_t>(window->state.text.size(), wParam - 1u);
-      std::memcpy(buffer, window->state.text.data(), count);
-      buffer[count] = '\0';
-      return static_cast<LRESULT>(count);
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(window->state.text.size());
-    case WM_CTLCOLOR: {
-      const HDC dc(static_cast<WORD>(wParam));
-      const WORD kind = HIWORD(lParam);
-      const bool white = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
-      SetTextColor(dc, RGB(0, 0, 0));
-      SetBkColor(dc, white ? RGB(255, 255, 255) : RGB(192, 192, 192));
-      return GetStockObject(white ? WHITE_BRUSH : LTGRAY_BRUSH).value();
-    }
-    default:
-      return 0;
-  }
 }
 
 // --- Timers ---
 
 UINT SetTimer(HWND window, UINT id, UINT period_ms, TIMERPROC procedure) {
-  CoreState& s = state();
-  if (window && !find_window(window)) return 0;
-  if (!window) id = s.next_thread_timer_id++;
-  for (Timer& timer : s.timers) {
-    if (timer.window == window && timer.id == id) {
-      timer.period = period_ms;
-      timer.due = now() + period_ms;
-      timer.procedure = procedure;
-      return id == 0 ? 1 : id;
+    CoreState& s = state();
+    if (window && !find_window(window))
+        return 0;
+    if (!window)
+        id = s.next_thread_timer_id++;
+    for (Timer& timer : s.timers) {
+        if (timer.window == window && timer.id == id) {
+            timer.period = period_ms;
+            timer.due = now() + period_ms;
+            timer.procedure = procedure;
+            return id == 0 ? 1 : id;
+        }
     }
-  }
-  if (static_cast<int>(s.timers.size()) >= s.timer_limit) return 0;
-  s.timers.push_back(Timer{window, id, period_ms, now() + period_ms, procedure});
-  return id == 0 ? 1 : id;
+    if (static_cast<int>(s.timers.size()) >= s.timer_limit)
+        return 0;
+    s.timers.push_back(Timer{window, id, period_ms, now() + period_ms, procedure});
+    return id == 0 ? 1 : id;
 }
 
 BOOL KillTimer(HWND window, UINT id) {
-  auto& timers = state().timers;
-  const auto removed = std::erase_if(
-      timers, [&](const Timer& timer) { return timer.window == window && timer.id == id; });
-  return removed > 0 ? TRUE : FALSE;
+    auto& timers = state().timers;
+    const auto removed = std::erase_if(
+        timers, [&](const Timer& timer) { return timer.window == window && timer.id == id; });
+    return removed > 0 ? TRUE : FALSE;
 }
 
-DWORD timeGetTime() { return now(); }
-DWORD GetTickCount() { return now(); }
+DWORD timeGetTime() {
+    return now();
+}
+DWORD GetTickCount() {
+    return now();
+}
 
 // --- Painting ---
 
 void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
-  if (!handle) {
-    for (WORD other : state().windows.handles()) InvalidateRect(HWND(other), rect, erase);
-    return;
-  }
-  Window* window = find_window(handle);
-  if (!window) return;
-  const int width = window->surface.width();
-  const int height = window->surface.height();
-  RECT area = rect ? *rect : RECT{0, 0, width, height};
-  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
-          std::min(area.bottom, height)};
-  if (area.left >= area.right || area.top >= area.bottom) return;
-  if (window->has_update) {
-    RECT& update = window->update;
-    update = {std::min(update.left, area.left), std::min(update.top, area.top),
-              std::max(update.right, area.right), std::max(update.bottom, area.bottom)};
-  } else {
-    window->update = area;
-    window->has_update = true;
-  }
-  if (erase) window->erase_pending = true;
+    if (!handle) {
+        for (WORD other : state().windows.handles())
+            InvalidateRect(HWND(other), rect, erase);
+        return;
+    }
+    Window* window = find_window(handle);
+    if (!window)
+        return;
+    const int width = window->surface.width();
+    const int height = window->surface.height();
+    RECT area = rect ? *rect : RECT{0, 0, width, height};
+    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+            std::min(area.bottom, height)};
+    if (area.left >= area.right || area.top >= area.bottom)
+        return;
+    if (window->has_update) {
+        RECT& update = window->update;
+        update = {std::min(update.left, area.left), std::min(update.top, area.top),
+                  std::max(update.right, area.right), std::max(update.bottom, area.bottom)};
+    } else {
+        window->update = area;
+        window->has_update = true;
+    }
+    if (erase)
+        window->erase_pending = true;
 }
 
 void ValidateRect(HWND handle, const RECT* rect) {
-  Window* window = find_window(handle);
-  if (!window) return;
-  if (!rect) {
-    window->has_update = false;
-    window->erase_pending = false;
-    return;
-  }
-  const RECT& update = window->update;
-  if (rect->left <= update.left && rect->top <= update.top && rect->right >= update.right &&
-      rect->bottom >= update.bottom) {
-    window->has_update = false;
-    window->erase_pending = false;
-  }
+    Window* window = find_window(handle);
+    if (!window)
+        return;
+    if (!rect) {
+        window->has_update = false;
+        window->erase_pending = false;
+        return;
+    }
+    const RECT& update = window->update;
+    if (rect->left <= update.left && rect->top <= update.top && rect->right >= update.right &&
+        rect->bottom >= update.bottom) {
+        window->has_update = false;
+        window->erase_pending = false;
+    }
 }
 
 BOOL UpdateWindow(HWND handle) {
-  Window* window = find_window(handle);
-  if (!window) return FALSE;
-  if (window->has_update && IsWindowVisible(handle)) SendMessage(handle, WM_PAINT, 0, 0);
-  return TRUE;
+    Window* window = find_window(handle);
+    if (!window)
+        return FALSE;
+    if (window->has_update && IsWindowVisible(handle))
+        SendMessage(handle, WM_PAINT, 0, 0);
+    return TRUE;
 }
 
 BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL) {
-  Window* window = find_window(handle);
-  if (!window) return FALSE;
-  if (rect) *rect = window->has_update ? window->update : RECT{};
-  return window->has_update ? TRUE : FALSE;
+    Window* window = find_window(handle);
+    if (!window)
+        return FALSE;
+    if (rect)
+        *rect = window->has_update ? window->update : RECT{};
+    return window->has_update ? TRUE : FALSE;
 }
 
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
-  Window* window = find_window(handle);
-  if (!window || !paint) return HDC();
-  const RECT update = window->has_update ? window->update : RECT{};
-  const bool erase = window->has_update && window->erase_pending;
-  window->has_update = false;
-  window->erase_pending = false;
-  const HDC dc = GetDC(handle);
-  if (DeviceContext* context = state().device_contexts.find(dc.value())) {
-    context->clip = update;
-    context->from_paint = true;
-  }
-  paint->hdc = dc;
-  paint->rcPaint = update;
-  paint->fErase = FALSE;
-  if (erase) {
-    paint->fErase = SendMessage(handle, WM_ERASEBKGND, dc.value(), 0) == 0 ? TRUE : FALSE;
-  }
-  return dc;
+    Window* window = find_window(handle);
+    if (!window || !paint)
+        return HDC();
+    const RECT update = window->has_update ? window->update : RECT{};
+    const bool erase = window->has_update && window->erase_pending;
+    window->has_update = false;
+    window->erase_pending = false;
+    const HDC dc = GetDC(handle);
+    if (DeviceContext* context = state().device_contexts.find(dc.value())) {
+        context->clip = update;
+        context->from_paint = true;
+    }
+    paint->hdc = dc;
+    paint->rcPaint = update;
+    paint->fErase = FALSE;
+    if (erase) {
+        paint->fErase = SendMessage(handle, WM_ERASEBKGND, dc.value(), 0) == 0 ? TRUE : FALSE;
+    }
+    return dc;
 }
 
 void EndPaint(HWND handle, const PAINTSTRUCT* paint) {
-  if (paint) ReleaseDC(handle, paint->hdc);
+    if (paint)
+        ReleaseDC(handle, paint->hdc);
 }

@@ -15,35 +15,35 @@
 namespace platform {
 
 class ProfileFile {
- public:
-  static ProfileFile parse(std::string_view content);
+  public:
+    static ProfileFile parse(std::string_view content);
 
-  std::optional<std::string> value(std::string_view section, std::string_view key) const;
-  std::vector<std::string> sections() const;
-  std::vector<std::string> keys(std::string_view section) const;
-  // Creates the section (at the end) and the key (after the section's last entry) when needed.
-  void set(std::string_view section, std::string_view key, std::string_view value);
-  void erase_key(std::string_view section, std::string_view key);
-  void erase_section(std::string_view section);
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
+    // Creates the section (at the end) and the key (after the section's last entry) when needed.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    void erase_key(std::string_view section, std::string_view key);
+    void erase_section(std::string_view section);
 
-  std::string serialize() const;
+    std::string serialize() const;
 
- private:
-  enum class Kind { other, section, entry };
-  struct Line {
-    Kind kind = Kind::other;
-    std::string text;   // the line as written, without its line end
-    std::string name;   // section name or key
-    std::string value;  // entries
-  };
-  // Index of the section's header line, or lines_.size().
-  std::size_t find_section(std::string_view section) const;
-  // Index of the entry in the section starting at header, or lines_.size().
-  std::size_t find_entry(std::size_t header, std::string_view key) const;
-  std::size_t section_end(std::size_t header) const;
+  private:
+    enum class Kind { other, section, entry };
+    struct Line {
+        Kind kind = Kind::other;
+        std::string text;   // the line as written, without its line end
+        std::string name;   // section name or key
+        std::string value;  // entries
+    };
+    // Index of the section's header line, or lines_.size().
+    std::size_t find_section(std::string_view section) const;
+    // Index of the entry in the section starting at header, or lines_.size().
+    std::size_t find_entry(std::size_t header, std::string_view key) const;
+    std::size_t section_end(std::size_t header) const;
 
-  std::vector<Line> lines_;
-  std::string line_end_ = "\n";
+    std::vector<Line> lines_;
+    std::string line_end_ = "\n";
 };
 
 }  // namespace platform

@@ -22,26 +22,26 @@ using EntryPoint = int (*)(HINSTANCE instance, HINSTANCE previous_instance, LPST
                            int show_command);
 
 struct ProgramOptions {
-  int show_command = SW_SHOWNORMAL;
-  HINSTANCE previous_instance;  // nonzero: behave as a second copy of the program
-  std::string command_line;
+    int show_command = SW_SHOWNORMAL;
+    HINSTANCE previous_instance;  // nonzero: behave as a second copy of the program
+    std::string command_line;
 };
 
 // One session at a time. While it lives, the API functions act on its core; at its end every
 // window still there is discarded without messages, the GDI objects are freed and the backend is
 // detached.
 class Session {
- public:
-  Session(Backend& backend, const ResourceTable& resources = {});
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  public:
+    Session(Backend& backend, const ResourceTable& resources = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-  Core& core() { return core_; }
-  HINSTANCE instance() const { return core_.instance(); }
+    Core& core() { return core_; }
+    HINSTANCE instance() const { return core_.instance(); }
 
- private:
-  Core core_;
+  private:
+    Core core_;
 };
 
 // Runs the entry point in a new session and returns its exit code.

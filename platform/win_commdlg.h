@@ -12,26 +12,26 @@ using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPCCHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
-  DWORD lStructSize = 0;
-  HWND hwndOwner;
-  HINSTANCE hInstance;
-  LPCSTR lpstrFilter = nullptr;  // pairs of zero-terminated texts, ended by an empty text
-  LPSTR lpstrCustomFilter = nullptr;
-  DWORD nMaxCustFilter = 0;
-  DWORD nFilterIndex = 0;  // 1-based
-  LPSTR lpstrFile = nullptr;  // in: initial file name; out: the chosen full path
-  DWORD nMaxFile = 0;
-  LPSTR lpstrFileTitle = nullptr;  // out: the chosen file's name and extension
-  DWORD nMaxFileTitle = 0;
-  LPCSTR lpstrInitialDir = nullptr;
-  LPCSTR lpstrTitle = nullptr;
-  DWORD Flags = 0;
-  UINT nFileOffset = 0;
-  UINT nFileExtension = 0;
-  LPCSTR lpstrDefExt = nullptr;
-  LPARAM lCustData = 0;
-  LPOFNHOOKPROC lpfnHook = nullptr;
-  ResourceName lpTemplateName;
+    DWORD lStructSize = 0;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter = nullptr;  // pairs of zero-terminated texts, ended by an empty text
+    LPSTR lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;     // 1-based
+    LPSTR lpstrFile = nullptr;  // in: initial file name; out: the chosen full path
+    DWORD nMaxFile = 0;
+    LPSTR lpstrFileTitle = nullptr;  // out: the chosen file's name and extension
+    DWORD nMaxFileTitle = 0;
+    LPCSTR lpstrInitialDir = nullptr;
+    LPCSTR lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    UINT nFileOffset = 0;
+    UINT nFileExtension = 0;
+    LPCSTR lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+    LPOFNHOOKPROC lpfnHook = nullptr;
+    ResourceName lpTemplateName;
 };
 
 inline constexpr DWORD OFN_READONLY = 0x00000001;
@@ -48,23 +48,24 @@ inline constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
 inline constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 
 // Standard control ids of the file dialogs' templates.
-inline constexpr int FILE_DIALOG_READ_ONLY_CHECK = 1040;   // chx1
-inline constexpr int FILE_DIALOG_HELP_BUTTON = 1038;       // psh15
-inline constexpr int FILE_DIALOG_DIRECTORY_TEXT = 1088;    // stc1
-inline constexpr int FILE_DIALOG_TYPE_LABEL = 1089;        // stc2
-inline constexpr int FILE_DIALOG_NAME_LABEL = 1090;        // stc3
-inline constexpr int FILE_DIALOG_DRIVES_LABEL = 1091;      // stc4
-inline constexpr int FILE_DIALOG_FILE_LIST = 1120;         // lst1
-inline constexpr int FILE_DIALOG_DIRECTORY_LIST = 1121;    // lst2
-inline constexpr int FILE_DIALOG_TYPE_COMBO = 1136;        // cmb1
-inline constexpr int FILE_DIALOG_DRIVES_COMBO = 1137;      // cmb2
-inline constexpr int FILE_DIALOG_NAME_EDIT = 1152;         // edt1
+inline constexpr int FILE_DIALOG_READ_ONLY_CHECK = 1040;  // chx1
+inline constexpr int FILE_DIALOG_HELP_BUTTON = 1038;      // psh15
+inline constexpr int FILE_DIALOG_DIRECTORY_TEXT = 1088;   // stc1
+inline constexpr int FILE_DIALOG_TYPE_LABEL = 1089;       // stc2
+inline constexpr int FILE_DIALOG_NAME_LABEL = 1090;       // stc3
+inline constexpr int FILE_DIALOG_DRIVES_LABEL = 1091;     // stc4
+inline constexpr int FILE_DIALOG_FILE_LIST = 1120;        // lst1
+inline constexpr int FILE_DIALOG_DIRECTORY_LIST = 1121;   // lst2
+inline constexpr int FILE_DIALOG_TYPE_COMBO = 1136;       // cmb1
+inline constexpr int FILE_DIALOG_DRIVES_COMBO = 1137;     // cmb2
+inline constexpr int FILE_DIALOG_NAME_EDIT = 1152;        // edt1
 
 // Shows the Open dialog. The hook (OFN_ENABLEHOOK) gets WM_INITDIALOG with lParam pointing to the
-// structure, then every message of the dialog; it gets WM_COMMAND IDOK when the user accepts, before
-// any check, and a nonzero answer keeps the dialog open. OFN_FILEMUSTEXIST and OFN_PATHMUSTEXIST
-// are checked with a message box. On success the working directory becomes the file's directory
-// (unless OFN_NOCHANGEDIR). Returns FALSE on cancel or when the path does not fit nMaxFile.
+// structure, then every message of the dialog; it gets WM_COMMAND IDOK when the user accepts,
+// before any check, and a nonzero answer keeps the dialog open. OFN_FILEMUSTEXIST and
+// OFN_PATHMUSTEXIST are checked with a message box. On success the working directory becomes the
+// file's directory (unless OFN_NOCHANGEDIR). Returns FALSE on cancel or when the path does not fit
+// nMaxFile.
 BOOL GetOpenFileName(OPENFILENAME* dialog);
 // As GetOpenFileName; OFN_OVERWRITEPROMPT asks before an existing file is chosen (a "No" keeps
 // the dialog open). lpstrDefExt is appended to a name typed without extension.
@@ -73,15 +74,15 @@ BOOL GetSaveFileName(OPENFILENAME* dialog);
 DWORD CommDlgExtendedError();
 
 struct CHOOSECOLOR {
-  DWORD lStructSize = 0;
-  HWND hwndOwner;
-  HINSTANCE hInstance;
-  COLORREF rgbResult = 0;
-  COLORREF* lpCustColors = nullptr;  // exactly 16 colours, read before and written back after
-  DWORD Flags = 0;
-  LPARAM lCustData = 0;
-  LPCCHOOKPROC lpfnHook = nullptr;
-  ResourceName lpTemplateName;
+    DWORD lStructSize = 0;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    COLORREF rgbResult = 0;
+    COLORREF* lpCustColors = nullptr;  // exactly 16 colours, read before and written back after
+    DWORD Flags = 0;
+    LPARAM lCustData = 0;
+    LPCCHOOKPROC lpfnHook = nullptr;
+    ResourceName lpTemplateName;
 };
 
 inline constexpr DWORD CC_RGBINIT = 0x00000001;

@@ -13,15 +13,15 @@
 #include "platform/win_user.h"
 
 struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem;
-  HDC hDC;
-  RECT rcItem;
-  DWORD itemData = 0;
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    DWORD itemData = 0;
 };
 
 inline constexpr UINT MB_OK = 0x0000;

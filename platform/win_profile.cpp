@@ -2,15 +2,16 @@
 
 #include "platform/win_profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/profile_file.h"
 
@@ -22,159 +23,182 @@ namespace {
 constexpr std::size_t largest_profile = 16u << 20;
 
 std::filesystem::path& directory_override() {
-  static std::filesystem::path directory;
-  return directory;
+    static std::filesystem::path directory;
+    return directory;
 }
 
 struct ReadResult {
-  ProfileFile file;
-  bool complete = true;  // false when the file was too large to read whole
+    ProfileFile file;
+    bool complete = true;  // false when the file was too large to read whole
 };
 
 ReadResult read_profile(const std::filesystem::path& path) {
-  ReadResult result;
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
-  if (!stream) return result;
-  std::string content;
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-    if (content.size() + count > largest_profile) {
-      content.append(buffer, largest_profile - content.size());
-      result.complete = false;
-      break;
+    ReadResult result;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (!stream)
+        return result;
+    std::string content;
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        if (content.size() + count > largest_profile) {
+            content.append(buffer, largest_profile - content.size());
+            result.complete = false;
+            break;
+        }
+        content.append(buffer, count);
     }
-    content.append(buffer, count);
-  }
-  std::fclose(stream);
-  result.file = ProfileFile::parse(content);
-  return result;
+    std::fclose(stream);
+    result.file = ProfileFile::parse(content);
+    return result;
 }
 
 bool write_all(int descriptor, const std::string& content) {
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t count = ::write(descriptor, content.data() + written, content.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t count =
+            ::write(descriptor, content.data() + written, content.size() - written);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
     }
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
+    return true;
 }
 
 // Writes beside the target, then renames over it: the old file stays whole until the new one is.
 bool replace_file(const std::filesystem::path& path, const std::string& content) {
-  std::error_code error;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  std::string temporary = path.string() + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return false;
-  struct stat existing;
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  const bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, content) &&
-                       ::fsync(descriptor) == 0;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    std::string temporary = path.string() + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    struct stat existing;
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, content) &&
+                         ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string one_line(const char* text, const char* stops) {
-  std::string result(text);
-  result = result.substr(0, result.find_first_of(stops));
-  return result;
+    std::string result(text);
+    result = result.substr(0, result.find_first_of(stops));
+    return result;
 }
 
 int copy_out(const std::string& text, char* buffer, int size) {
-  const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, text.data(), count);
-  buffer[count] = '\0';
-  return static_cast<int>(count);
+    const std::size_t count =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
 }
 
 // Names each followed by a zero, the list ended by another zero, cut to fit.
 int copy_list(const std::vector<std::string>& names, char* buffer, int size) {
-  std::string list;
-  for (const std::string& name : names) {
-    list += name;
-    list += '\0';
-  }
-  if (size < 2) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  const std::size_t count = std::min<std::size_t>(list.size(), static_cast<std::size_t>(size - 2));
-  std::memcpy(buffer, list.data(), count);
-  buffer[count] = '\0';
-  buffer[count + 1] = '\0';
-  return static_cast<int>(count);
+    std::string list;
+    for (const std::string& name : names) {
+        list += name;
+        list += '\0';
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const std::size_t count =
+        std::min<std::size_t>(list.size(), static_cast<std::size_t>(size - 2));
+    std::memcpy(buffer, list.data(), count);
+    buffer[count] = '\0';
+    buffer[count + 1] = '\0';
+    return static_cast<int>(count);
 }
 
 }  // namespace
 
-void set_profile_directory(const std::filesystem::path& directory) { directory_override() = directory; }
+void set_profile_directory(const std::filesystem::path& directory) {
+    directory_override() = directory;
+}
 
 std::filesystem::path profile_directory() {
-  if (!directory_override().empty()) return directory_override();
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-    return std::filesystem::path(config) / "morvel";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".config" / "morvel";
-  }
-  return std::filesystem::path(".");
+    if (!directory_override().empty())
+        return directory_override();
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+        return std::filesystem::path(config) / "morvel";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".config" / "morvel";
+    }
+    return std::filesystem::path(".");
 }
 
 std::filesystem::path profile_path(const char* file) {
-  const std::string name = file ? file : "";
-  if (name.find('/') != std::string::npos) return std::filesystem::path(name);
-  return profile_directory() / name;
+    const std::string name = file ? file : "";
+    if (name.find('/') != std::string::npos)
+        return std::filesystem::path(name);
+    return profile_directory() / name;
 }
 
 }  // namespace platform
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             int size, LPCSTR file) {
-  if (!buffer || size <= 0) return 0;
-  if (!file) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  const platform::ProfileFile profile = platform::read_profile(platform::profile_path(file)).file;
-  if (!section) return platform::copy_list(profile.sections(), buffer, size);
-  if (!key) return platform::copy_list(profile.keys(section), buffer, size);
-  if (auto value = profile.value(section, key)) return platform::copy_out(*value, buffer, size);
-  std::string fallback = default_value ? default_value : "";
-  while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
-  return platform::copy_out(fallback, buffer, size);
+    if (!buffer || size <= 0)
+        return 0;
+    if (!file) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const platform::ProfileFile profile = platform::read_profile(platform::profile_path(file)).file;
+    if (!section)
+        return platform::copy_list(profile.sections(), buffer, size);
+    if (!key)
+        return platform::copy_list(profile.keys(section), buffer, size);
+    if (auto value = profile.value(section, key))
+        return platform::copy_out(*value, buffer, size);
+    std::string fallback = default_value ? default_value : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.pop_back();
+    return platform::copy_out(fallback, buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file) {
-  if (!section || !key || !file) return static_cast<UINT>(default_value);
-  const auto value = platform::read_profile(platform::profile_path(file)).file.value(section, key);
-  if (!value) return static_cast<UINT>(default_value);
-  return static_cast<UINT>(std::strtol(value->c_str(), nullptr, 10));
+    if (!section || !key || !file)
+        return static_cast<UINT>(default_value);
+    const auto value =
+        platform::read_profile(platform::profile_path(file)).file.value(section, key);
+    if (!value)
+        return static_cast<UINT>(default_value);
+    return static_cast<UINT>(std::strtol(value->c_str(), nullptr, 10));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (!section || !file) return FALSE;
-  const std::filesystem::path path = platform::profile_path(file);
-  platform::ReadResult current = platform::read_profile(path);
-  if (!current.complete) return FALSE;
-  const std::string before = current.file.serialize();
-  const std::string section_name = platform::one_line(section, "]\r\n");
-  if (!key) {
-    current.file.erase_section(section_name);
-  } else if (!value) {
-    current.file.erase_key(section_name, platform::one_line(key, "=\r\n"));
-  } else {
-    current.file.set(section_name, platform::one_line(key, "=\r\n"), platform::one_line(value, "\r\n"));
-  }
-  const std::string after = current.file.serialize();
-  if (after == before) return TRUE;
-  return platform::replace_file(path, after) ? TRUE : FALSE;
+    if (!section || !file)
+        return FALSE;
+    const std::filesystem::path path = platform::profile_path(file);
+    platform::ReadResult current = platform::read_profile(path);
+    if (!current.complete)
+        return FALSE;
+    const std::string before = current.file.serialize();
+    const std::string section_name = platform::one_line(section, "]\r\n");
+    if (!key) {
+        current.file.erase_section(section_name);
+    } else if (!value) {
+        current.file.erase_key(section_name, platform::one_line(key, "=\r\n"));
+    } else {
+        current.file.set(section_name, platform::one_line(key, "=\r\n"),
+                         platform::one_line(value, "\r\n"));
+    }
+    const std::string after = current.file.serialize();
+    if (after == before)
+        return TRUE;
+    return platform::replace_file(path, after) ? TRUE : FALSE;
 }

@@ -26,7 +26,7 @@ UINT SetErrorMode(UINT mode);
 // does nothing.
 template <typename Procedure>
 Procedure MakeProcInstance(Procedure procedure, HINSTANCE) {
-  return procedure;
+    return procedure;
 }
 template <typename Procedure>
 void FreeProcInstance(Procedure) {}

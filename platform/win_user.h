@@ -11,49 +11,49 @@
 #include "platform/win_types.h"
 
 struct WNDCLASS {
-  UINT style = 0;
-  WNDPROC lpfnWndProc = nullptr;
-  int cbClsExtra = 0;
-  int cbWndExtra = 0;  // in 4-byte slots; each slot holds a full pointer-wide value
-  HINSTANCE hInstance;
-  HICON hIcon;
-  HCURSOR hCursor;
-  HBRUSH hbrBackground;
-  ResourceName lpszMenuName;
-  LPCSTR lpszClassName = nullptr;
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;  // in 4-byte slots; each slot holds a full pointer-wide value
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    ResourceName lpszMenuName;
+    LPCSTR lpszClassName = nullptr;
 };
 
 struct CREATESTRUCT {
-  void* lpCreateParams = nullptr;
-  HINSTANCE hInstance;
-  HMENU hMenu;
-  HWND hwndParent;
-  int cy = 0;
-  int cx = 0;
-  int y = 0;
-  int x = 0;
-  DWORD style = 0;
-  LPCSTR lpszName = nullptr;
-  LPCSTR lpszClass = nullptr;
-  DWORD dwExStyle = 0;
+    void* lpCreateParams = nullptr;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    DWORD style = 0;
+    LPCSTR lpszName = nullptr;
+    LPCSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
 };
 
 struct PAINTSTRUCT {
-  HDC hdc;
-  BOOL fErase = FALSE;
-  RECT rcPaint;
-  BOOL fRestore = FALSE;
-  BOOL fIncUpdate = FALSE;
-  BYTE rgbReserved[16] = {};
+    HDC hdc;
+    BOOL fErase = FALSE;
+    RECT rcPaint;
+    BOOL fRestore = FALSE;
+    BOOL fIncUpdate = FALSE;
+    BYTE rgbReserved[16] = {};
 };
 
 struct WINDOWPLACEMENT {
-  UINT length = 0;
-  UINT flags = 0;
-  UINT showCmd = 0;
-  POINT ptMinPosition;
-  POINT ptMaxPosition;
-  RECT rcNormalPosition;
+    UINT length = 0;
+    UINT flags = 0;
+    UINT showCmd = 0;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
 };
 
 inline constexpr ResourceName IDC_ARROW = MAKEINTRESOURCE(32512);

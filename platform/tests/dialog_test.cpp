@@ -9,12 +9,14 @@
 namespace platform_test {
 namespace {
 
-constexpr DWORD dialog_style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD dialog_style =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr DialogItemTemplate bench_items[] = {
     {ControlClass::button, 102, "&Go", BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 45, 35, 14},
     {ControlClass::edit, 101, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 142, 12, 30, 12},
     {ControlClass::button, 2, "&Exit", BS_PUSHBUTTON | WS_TABSTOP, 115, 45, 30, 14},
-    {ControlClass::static_text, -1, "Enter number of generations to time:", SS_LEFT, 20, 14, 119, 9},
+    {ControlClass::static_text, -1, "Enter number of generations to time:", SS_LEFT, 20, 14, 119,
+     9},
     {ControlClass::static_text, -1, "", SS_BLACKFRAME, 61, 39, 94, 27},
 };
 constexpr DialogItemTemplate option_items[] = {
@@ -36,294 +38,315 @@ constexpr DialogTemplate dialogs[] = {
 };
 
 struct DialogLog {
-  std::vector<std::pair<UINT, WPARAM>> messages;
-  std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> handler;
+    std::vector<std::pair<UINT, WPARAM>> messages;
+    std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> handler;
 };
 DialogLog* dialog_log = nullptr;
 
 BOOL logging_dialog_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  dialog_log->messages.emplace_back(message, wParam);
-  if (dialog_log->handler) return dialog_log->handler(dialog, message, wParam, lParam);
-  return FALSE;
+    dialog_log->messages.emplace_back(message, wParam);
+    if (dialog_log->handler)
+        return dialog_log->handler(dialog, message, wParam, lParam);
+    return FALSE;
 }
 
 // Ends the dialog with the id of every button click but those of 103 and 104, and answers
 // WM_INITDIALOG with TRUE.
 BOOL ending_handler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message == WM_COMMAND && HIWORD(lParam) == BN_CLICKED && wParam != 103 && wParam != 104) {
-    EndDialog(dialog, wParam);
-    return TRUE;
-  }
-  return FALSE;
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && HIWORD(lParam) == BN_CLICKED && wParam != 103 && wParam != 104) {
+        EndDialog(dialog, wParam);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 class DialogTest : public HeadlessTest {
- protected:
-  DialogTest() { resources.dialogs = dialogs; }
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    dialog_log = &log;
-    log.handler = ending_handler;
-    owner = create_window();
-  }
-  void TearDown() override {
-    HeadlessTest::TearDown();
-    dialog_log = nullptr;
-  }
-  int run(int template_id) { return DialogBox(instance(), MAKEINTRESOURCE(template_id), owner, logging_dialog_procedure); }
-  std::vector<WPARAM> commands() const {
-    std::vector<WPARAM> ids;
-    for (auto [message, wParam] : log.messages) {
-      if (message == WM_COMMAND && wParam != 101) ids.push_back(wParam);
+  protected:
+    DialogTest() { resources.dialogs = dialogs; }
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        dialog_log = &log;
+        log.handler = ending_handler;
+        owner = create_window();
     }
-    return ids;
-  }
-  DialogLog log;
-  HWND owner;
+    void TearDown() override {
+        HeadlessTest::TearDown();
+        dialog_log = nullptr;
+    }
+    int run(int template_id) {
+        return DialogBox(instance(), MAKEINTRESOURCE(template_id), owner, logging_dialog_procedure);
+    }
+    std::vector<WPARAM> commands() const {
+        std::vector<WPARAM> ids;
+        for (auto [message, wParam] : log.messages) {
+            if (message == WM_COMMAND && wParam != 101)
+                ids.push_back(wParam);
+        }
+        return ids;
+    }
+    DialogLog log;
+    HWND owner;
 };
 
 TEST_F(DialogTest, KeysAndTheSystemCloseEndTheDialogWithTheirIds) {
-  struct Case {
-    const char* name;
-    std::function<void(platform::HeadlessBackend&)> act;
-    int expected;
-  };
-  const Case cases[] = {
-      {"Enter sends the default button's id", [](platform::HeadlessBackend& b) { b.press_enter(); }, 102},
-      {"Escape sends IDCANCEL", [](platform::HeadlessBackend& b) { b.press_escape(); }, IDCANCEL},
-      {"the system Close sends IDCANCEL", [](platform::HeadlessBackend& b) { b.request_close(b.dialog()); }, IDCANCEL},
-      {"a click on Exit sends its id", [](platform::HeadlessBackend& b) { b.click_control(b.dialog(), 2); }, IDCANCEL},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    log.messages.clear();
-    backend.then(c.act);
-    EXPECT_EQ(run(6), c.expected);
-    EXPECT_EQ(commands(), std::vector<WPARAM>{static_cast<WPARAM>(c.expected)});
-    EXPECT_EQ(log.messages.front().first, WM_INITDIALOG);
-    EXPECT_TRUE(IsWindowEnabled(owner));
-  }
+    struct Case {
+        const char* name;
+        std::function<void(platform::HeadlessBackend&)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Enter sends the default button's id",
+         [](platform::HeadlessBackend& b) { b.press_enter(); }, 102},
+        {"Escape sends IDCANCEL", [](platform::HeadlessBackend& b) { b.press_escape(); }, IDCANCEL},
+        {"the system Close sends IDCANCEL",
+         [](platform::HeadlessBackend& b) { b.request_close(b.dialog()); }, IDCANCEL},
+        {"a click on Exit sends its id",
+         [](platform::HeadlessBackend& b) { b.click_control(b.dialog(), 2); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.messages.clear();
+        backend.then(c.act);
+        EXPECT_EQ(run(6), c.expected);
+        EXPECT_EQ(commands(), std::vector<WPARAM>{static_cast<WPARAM>(c.expected)});
+        EXPECT_EQ(log.messages.front().first, WM_INITDIALOG);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
 }
 
 TEST_F(DialogTest, EditLimitsBoundTypingAndGetDlgItemTextBoundsTheCopy) {
-  char copy[10] = {};
-  int copied = -1;
-  std::string shown;
-  log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-    if (message == WM_INITDIALOG) {
-      SetDlgItemText(dialog, 101, "twelve chars");
-      SendDlgItemMessage(dialog, 101, EM_LIMITTEXT, 9, 0);
-      return TRUE;
-    }
-    if (message == WM_COMMAND && wParam == 102) {
-      copied = GetDlgItemText(dialog, 101, copy, sizeof copy);
-      SendDlgItemMessage(dialog, 101, EM_SETSEL, 0, 0x00007FFF);
-      shown = std::to_string(LOWORD(SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0))) + "-" +
-              std::to_string(HIWORD(SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0)));
-      EndDialog(dialog, 102);
-      return TRUE;
-    }
-    return ending_handler(dialog, message, wParam, lParam);
-  };
-  backend.then([](platform::HeadlessBackend& b) {
-    EXPECT_EQ(b.control_text(b.dialog(), 101), "twelve chars") << "the whole initial text is set";
-    b.set_control_text(b.dialog(), 101, "");
-    b.click_control(b.dialog(), 101);
-    b.type_text("0123456789AB");
-  });
-  backend.then([](platform::HeadlessBackend& b) {
-    EXPECT_EQ(b.control_text(b.dialog(), 101), "012345678");
-    b.set_control_text(b.dialog(), 101, "abcdefghijkl");
-    EXPECT_EQ(b.control_text(b.dialog(), 101), "abcdefghi");
-    b.press_enter();
-  });
-  EXPECT_EQ(run(6), 102);
-  EXPECT_EQ(copied, 9);
-  EXPECT_STREQ(copy, "abcdefghi");
-  EXPECT_EQ(shown, "0-9");
+    char copy[10] = {};
+    int copied = -1;
+    std::string shown;
+    log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG) {
+            SetDlgItemText(dialog, 101, "twelve chars");
+            SendDlgItemMessage(dialog, 101, EM_LIMITTEXT, 9, 0);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && wParam == 102) {
+            copied = GetDlgItemText(dialog, 101, copy, sizeof copy);
+            SendDlgItemMessage(dialog, 101, EM_SETSEL, 0, 0x00007FFF);
+            shown = std::to_string(LOWORD(SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0))) + "-" +
+                    std::to_string(HIWORD(SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0)));
+            EndDialog(dialog, 102);
+            return TRUE;
+        }
+        return ending_handler(dialog, message, wParam, lParam);
+    };
+    backend.then([](platform::HeadlessBackend& b) {
+        EXPECT_EQ(b.control_text(b.dialog(), 101), "twelve chars")
+            << "the whole initial text is set";
+        b.set_control_text(b.dialog(), 101, "");
+        b.click_control(b.dialog(), 101);
+        b.type_text("0123456789AB");
+    });
+    backend.then([](platform::HeadlessBackend& b) {
+        EXPECT_EQ(b.control_text(b.dialog(), 101), "012345678");
+        b.set_control_text(b.dialog(), 101, "abcdefghijkl");
+        EXPECT_EQ(b.control_text(b.dialog(), 101), "abcdefghi");
+        b.press_enter();
+    });
+    EXPECT_EQ(run(6), 102);
+    EXPECT_EQ(copied, 9);
+    EXPECT_STREQ(copy, "abcdefghi");
+    EXPECT_EQ(shown, "0-9");
 }
 
 TEST_F(DialogTest, TimersKeepFiringInsideTheModalLoopAndTheOwnerTakesNoInput) {
-  SetTimer(owner, 1, 100, nullptr);
-  std::vector<DWORD> dialog_ticks;
-  log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-    if (message == WM_INITDIALOG) SetTimer(dialog, 1, 30, nullptr);
-    if (message == WM_TIMER) {
-      dialog_ticks.push_back(timeGetTime());
-      if (dialog_ticks.size() == 10) EndDialog(dialog, IDOK);
-      return TRUE;
-    }
-    return ending_handler(dialog, message, wParam, lParam);
-  };
-  backend.then([&](platform::HeadlessBackend& b) {
-    EXPECT_FALSE(IsWindowEnabled(owner));
-    b.click(owner, {5, 5});
-  });
-  record.messages.clear();
-  const DWORD start = backend.clock();
-  EXPECT_EQ(run(6), IDOK);
-  ASSERT_EQ(dialog_ticks.size(), 10u);
-  for (std::size_t i = 0; i < dialog_ticks.size(); ++i) EXPECT_EQ(dialog_ticks[i], start + 30 * (i + 1));
-  EXPECT_EQ(received(owner, {WM_TIMER}).size(), 3u);
-  EXPECT_TRUE(received(owner, {WM_LBUTTONDOWN}).empty());
-  EXPECT_TRUE(IsWindowEnabled(owner));
+    SetTimer(owner, 1, 100, nullptr);
+    std::vector<DWORD> dialog_ticks;
+    log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG)
+            SetTimer(dialog, 1, 30, nullptr);
+        if (message == WM_TIMER) {
+            dialog_ticks.push_back(timeGetTime());
+            if (dialog_ticks.size() == 10)
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        return ending_handler(dialog, message, wParam, lParam);
+    };
+    backend.then([&](platform::HeadlessBackend& b) {
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        b.click(owner, {5, 5});
+    });
+    record.messages.clear();
+    const DWORD start = backend.clock();
+    EXPECT_EQ(run(6), IDOK);
+    ASSERT_EQ(dialog_ticks.size(), 10u);
+    for (std::size_t i = 0; i < dialog_ticks.size(); ++i)
+        EXPECT_EQ(dialog_ticks[i], start + 30 * (i + 1));
+    EXPECT_EQ(received(owner, {WM_TIMER}).size(), 3u);
+    EXPECT_TRUE(received(owner, {WM_LBUTTONDOWN}).empty());
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 TEST_F(DialogTest, OwnerDrawnButtonsAskForDrawingAndCheckBoxesToggle) {
-  std::vector<UINT> actions;
-  COLORREF drawn = 0;
-  log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-    if (message == WM_DRAWITEM) {
-      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-      EXPECT_EQ(item->CtlID, 104u);
-      actions.push_back(item->itemAction);
-      if (item->itemAction == ODA_DRAWENTIRE) {
-        const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
-        const HBRUSH old_brush = SelectObject(item->hDC, brush);
-        SelectObject(item->hDC, GetStockObject(BLACK_PEN));
-        Rectangle(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
-        SelectObject(item->hDC, old_brush);
-        DeleteObject(brush);
-        drawn = GetPixel(item->hDC, 2, 2);
-      }
-      return TRUE;
-    }
-    if (message == WM_INITDIALOG) CheckDlgButton(dialog, 103, BST_CHECKED);
-    return ending_handler(dialog, message, wParam, lParam);
-  };
-  backend.then([](platform::HeadlessBackend& b) {
-    b.click_control(b.dialog(), 103);
-    b.click_control(b.dialog(), 104);
-  });
-  bool checked_at_ok = true;
-  backend.then([&](platform::HeadlessBackend& b) {
-    checked_at_ok = b.control_checked(b.dialog(), 103);
-    EXPECT_EQ(b.pixel(b.control(b.dialog(), 104), 0, 0), RGB(0, 0, 0));
-    b.press_enter();
-  });
-  EXPECT_EQ(run(2), IDOK);
-  EXPECT_FALSE(checked_at_ok);
-  EXPECT_EQ(drawn, RGB(0, 0, 255));
-  ASSERT_FALSE(actions.empty());
-  EXPECT_EQ(actions.front(), ODA_DRAWENTIRE);
-  EXPECT_EQ(commands(), (std::vector<WPARAM>{103, 104, IDOK}));
+    std::vector<UINT> actions;
+    COLORREF drawn = 0;
+    log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_DRAWITEM) {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            EXPECT_EQ(item->CtlID, 104u);
+            actions.push_back(item->itemAction);
+            if (item->itemAction == ODA_DRAWENTIRE) {
+                const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+                const HBRUSH old_brush = SelectObject(item->hDC, brush);
+                SelectObject(item->hDC, GetStockObject(BLACK_PEN));
+                Rectangle(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right,
+                          item->rcItem.bottom);
+                SelectObject(item->hDC, old_brush);
+                DeleteObject(brush);
+                drawn = GetPixel(item->hDC, 2, 2);
+            }
+            return TRUE;
+        }
+        if (message == WM_INITDIALOG)
+            CheckDlgButton(dialog, 103, BST_CHECKED);
+        return ending_handler(dialog, message, wParam, lParam);
+    };
+    backend.then([](platform::HeadlessBackend& b) {
+        b.click_control(b.dialog(), 103);
+        b.click_control(b.dialog(), 104);
+    });
+    bool checked_at_ok = true;
+    backend.then([&](platform::HeadlessBackend& b) {
+        checked_at_ok = b.control_checked(b.dialog(), 103);
+        EXPECT_EQ(b.pixel(b.control(b.dialog(), 104), 0, 0), RGB(0, 0, 0));
+        b.press_enter();
+    });
+    EXPECT_EQ(run(2), IDOK);
+    EXPECT_FALSE(checked_at_ok);
+    EXPECT_EQ(drawn, RGB(0, 0, 255));
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front(), ODA_DRAWENTIRE);
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{103, 104, IDOK}));
 }
 
 TEST_F(DialogTest, ControlsAskTheirDialogForColours) {
-  int ctlcolor = 0;
-  log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-    if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_EDIT) ++ctlcolor;
-    return ending_handler(dialog, message, wParam, lParam);
-  };
-  backend.then([](platform::HeadlessBackend& b) { b.press_escape(); });
-  run(6);
-  EXPECT_EQ(ctlcolor, 1);
+    int ctlcolor = 0;
+    log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_EDIT)
+            ++ctlcolor;
+        return ending_handler(dialog, message, wParam, lParam);
+    };
+    backend.then([](platform::HeadlessBackend& b) { b.press_escape(); });
+    run(6);
+    EXPECT_EQ(ctlcolor, 1);
 }
 
 TEST_F(DialogTest, MessageBoxesAreAnsweredFromTheScriptAndRecorded) {
-  backend.answer_message_box(IDNO);
-  EXPECT_EQ(MessageBox(owner, "Replace?", "Morvel", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
-  EXPECT_EQ(MessageBox(owner, "Failed on timer allocation", "Morvel", MB_OK), IDOK);
-  ASSERT_EQ(backend.message_boxes().size(), 2u);
-  EXPECT_EQ(backend.message_boxes()[1].request.text, "Failed on timer allocation");
-  EXPECT_EQ(backend.message_boxes()[1].request.owner, owner);
-  EXPECT_EQ(backend.message_boxes()[0].request.type, MB_YESNO | MB_ICONEXCLAMATION);
-  EXPECT_TRUE(IsWindowEnabled(owner));
+    backend.answer_message_box(IDNO);
+    EXPECT_EQ(MessageBox(owner, "Replace?", "Morvel", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
+    EXPECT_EQ(MessageBox(owner, "Failed on timer allocation", "Morvel", MB_OK), IDOK);
+    ASSERT_EQ(backend.message_boxes().size(), 2u);
+    EXPECT_EQ(backend.message_boxes()[1].request.text, "Failed on timer allocation");
+    EXPECT_EQ(backend.message_boxes()[1].request.owner, owner);
+    EXPECT_EQ(backend.message_boxes()[0].request.type, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 UINT save_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  dialog_log->messages.emplace_back(message, wParam);
-  if (message == WM_INITDIALOG) SetDlgItemText(dialog, 101, "Glider");
-  if (message == WM_COMMAND && wParam == IDOK) {
-    char text[32];
-    GetDlgItemText(dialog, 101, text, sizeof text);
-    dialog_log->messages.emplace_back(WM_USER, static_cast<WPARAM>(std::strlen(text)));
-  }
-  return 0;
+    dialog_log->messages.emplace_back(message, wParam);
+    if (message == WM_INITDIALOG)
+        SetDlgItemText(dialog, 101, "Glider");
+    if (message == WM_COMMAND && wParam == IDOK) {
+        char text[32];
+        GetDlgItemText(dialog, 101, text, sizeof text);
+        dialog_log->messages.emplace_back(WM_USER, static_cast<WPARAM>(std::strlen(text)));
+    }
+    return 0;
 }
 
 TEST_F(DialogTest, TheSaveHookSeesOkBeforeTheOverwritePromptAndADeclinedPromptKeepsTheDialog) {
-  const std::filesystem::path existing = std::filesystem::temp_directory_path() / "platform_dialog_test.lif";
-  std::ofstream(existing) << "x";
-  char file[80] = "";
-  OPENFILENAME request;
-  request.hwndOwner = owner;
-  request.hInstance = instance();
-  request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
-  request.nFilterIndex = 1;
-  request.lpstrFile = file;
-  request.nMaxFile = sizeof file;
-  request.lpstrTitle = "Save life pattern";
-  request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN |
-                  OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_NOCHANGEDIR;
-  request.lpfnHook = save_hook;
-  request.lpTemplateName = MAKEINTRESOURCE(3);
-  backend.answer_file_dialog({existing.string(), 1, [](platform::HeadlessBackend& b, HWND dialog) {
-                                b.set_control_text(dialog, 101, "Blinker");
-                              }});
-  backend.answer_message_box(IDNO);
-  backend.answer_file_dialog({});  // then cancel
-  EXPECT_FALSE(GetSaveFileName(&request));
-  ASSERT_EQ(backend.file_dialogs().size(), 2u);
-  EXPECT_EQ(backend.file_dialogs()[0].title, "Save life pattern");
-  ASSERT_EQ(backend.file_dialogs()[0].filters.size(), 2u);
-  EXPECT_EQ(backend.file_dialogs()[0].filters[1].pattern, "*.*");
-  ASSERT_EQ(backend.message_boxes().size(), 1u);
-  EXPECT_NE(backend.message_boxes()[0].request.text.find("already exists"), std::string::npos);
-  const std::vector<std::pair<UINT, WPARAM>> expected_start = {{WM_INITDIALOG, 0}, {WM_COMMAND, IDOK}, {WM_USER, 7}};
-  std::vector<std::pair<UINT, WPARAM>> seen;
-  for (auto entry : log.messages) {
-    const bool button = entry.first == WM_COMMAND && (entry.second == IDOK || entry.second == IDCANCEL);
-    if (entry.first == WM_INITDIALOG || button || entry.first == WM_USER) seen.push_back(entry);
-  }
-  ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[0].first, WM_INITDIALOG);
-  EXPECT_EQ(seen[1], expected_start[1]);
-  EXPECT_EQ(seen[2], expected_start[2]) << "the hook read the text typed into the template";
-  EXPECT_EQ(seen.back().second, static_cast<WPARAM>(IDCANCEL));
+    const std::filesystem::path existing =
+        std::filesystem::temp_directory_path() / "platform_dialog_test.lif";
+    std::ofstream(existing) << "x";
+    char file[80] = "";
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance();
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrTitle = "Save life pattern";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_NOCHANGEDIR;
+    request.lpfnHook = save_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(3);
+    backend.answer_file_dialog(
+        {existing.string(), 1, [](platform::HeadlessBackend& b, HWND dialog) {
+             b.set_control_text(dialog, 101, "Blinker");
+         }});
+    backend.answer_message_box(IDNO);
+    backend.answer_file_dialog({});  // then cancel
+    EXPECT_FALSE(GetSaveFileName(&request));
+    ASSERT_EQ(backend.file_dialogs().size(), 2u);
+    EXPECT_EQ(backend.file_dialogs()[0].title, "Save life pattern");
+    ASSERT_EQ(backend.file_dialogs()[0].filters.size(), 2u);
+    EXPECT_EQ(backend.file_dialogs()[0].filters[1].pattern, "*.*");
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_NE(backend.message_boxes()[0].request.text.find("already exists"), std::string::npos);
+    const std::vector<std::pair<UINT, WPARAM>> expected_start = {
+        {WM_INITDIALOG, 0}, {WM_COMMAND, IDOK}, {WM_USER, 7}};
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (auto entry : log.messages) {
+        const bool button =
+            entry.first == WM_COMMAND && (entry.second == IDOK || entry.second == IDCANCEL);
+        if (entry.first == WM_INITDIALOG || button || entry.first == WM_USER)
+            seen.push_back(entry);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, WM_INITDIALOG);
+    EXPECT_EQ(seen[1], expected_start[1]);
+    EXPECT_EQ(seen[2], expected_start[2]) << "the hook read the text typed into the template";
+    EXPECT_EQ(seen.back().second, static_cast<WPARAM>(IDCANCEL));
 
-  backend.answer_message_box(IDYES);
-  backend.answer_file_dialog({existing.string(), 1, nullptr});
-  ASSERT_TRUE(GetSaveFileName(&request));
-  EXPECT_EQ(std::string(file), existing.string());
-  EXPECT_EQ(std::string(file + request.nFileOffset), "platform_dialog_test.lif");
-  std::filesystem::remove(existing);
+    backend.answer_message_box(IDYES);
+    backend.answer_file_dialog({existing.string(), 1, nullptr});
+    ASSERT_TRUE(GetSaveFileName(&request));
+    EXPECT_EQ(std::string(file), existing.string());
+    EXPECT_EQ(std::string(file + request.nFileOffset), "platform_dialog_test.lif");
+    std::filesystem::remove(existing);
 }
 
 TEST_F(DialogTest, ChooseColorReadsAndWritesBackTheSixteenCustomColours) {
-  COLORREF custom[16] = {};
-  custom[0] = RGB(255, 0, 0);
-  std::array<COLORREF, 16> defined{};
-  defined[15] = RGB(1, 2, 3);
-  backend.answer_color_chooser({RGB(0, 255, 0), defined});
-  CHOOSECOLOR request;
-  request.hwndOwner = owner;
-  request.rgbResult = RGB(9, 9, 9);
-  request.lpCustColors = custom;
-  request.Flags = CC_RGBINIT;
-  ASSERT_TRUE(ChooseColor(&request));
-  EXPECT_EQ(request.rgbResult, RGB(0, 255, 0));
-  EXPECT_EQ(custom[15], RGB(1, 2, 3));
-  EXPECT_EQ(backend.color_choosers()[0].initial, RGB(9, 9, 9));
-  EXPECT_EQ(backend.color_choosers()[0].custom_colors[0], RGB(255, 0, 0));
-  EXPECT_FALSE(ChooseColor(&request)) << "no answer queued: cancel";
-  EXPECT_EQ(request.rgbResult, RGB(0, 255, 0));
+    COLORREF custom[16] = {};
+    custom[0] = RGB(255, 0, 0);
+    std::array<COLORREF, 16> defined{};
+    defined[15] = RGB(1, 2, 3);
+    backend.answer_color_chooser({RGB(0, 255, 0), defined});
+    CHOOSECOLOR request;
+    request.hwndOwner = owner;
+    request.rgbResult = RGB(9, 9, 9);
+    request.lpCustColors = custom;
+    request.Flags = CC_RGBINIT;
+    ASSERT_TRUE(ChooseColor(&request));
+    EXPECT_EQ(request.rgbResult, RGB(0, 255, 0));
+    EXPECT_EQ(custom[15], RGB(1, 2, 3));
+    EXPECT_EQ(backend.color_choosers()[0].initial, RGB(9, 9, 9));
+    EXPECT_EQ(backend.color_choosers()[0].custom_colors[0], RGB(255, 0, 0));
+    EXPECT_FALSE(ChooseColor(&request)) << "no answer queued: cancel";
+    EXPECT_EQ(request.rgbResult, RGB(0, 255, 0));
 }
 
 void ctl3d_stub() {}
 
 TEST_F(DialogTest, LibrariesMayBeAbsentAndHelpRequestsAreRecorded) {
-  EXPECT_LE(LoadLibrary("ctl3dv2.dll").value(), 32);
-  core().register_library("ctl3dv2.dll", {{"Ctl3dRegister", ctl3d_stub}});
-  const HINSTANCE library = LoadLibrary("CTL3DV2.DLL");
-  EXPECT_GT(library.value(), 32);
-  EXPECT_EQ(GetProcAddress(library, "Ctl3dRegister"), ctl3d_stub);
-  EXPECT_EQ(GetProcAddress(library, "Ctl3dUnregister"), nullptr);
-  FreeLibrary(library);
-  EXPECT_TRUE(WinHelp(owner, "morvel.hlp", HELP_INDEX, 0));
-  ASSERT_EQ(backend.help_requests().size(), 1u);
-  EXPECT_EQ(backend.help_requests()[0].command, HELP_INDEX);
+    EXPECT_LE(LoadLibrary("ctl3dv2.dll").value(), 32);
+    core().register_library("ctl3dv2.dll", {{"Ctl3dRegister", ctl3d_stub}});
+    const HINSTANCE library = LoadLibrary("CTL3DV2.DLL");
+    EXPECT_GT(library.value(), 32);
+    EXPECT_EQ(GetProcAddress(library, "Ctl3dRegister"), ctl3d_stub);
+    EXPECT_EQ(GetProcAddress(library, "Ctl3dUnregister"), nullptr);
+    FreeLibrary(library);
+    EXPECT_TRUE(WinHelp(owner, "morvel.hlp", HELP_INDEX, 0));
+    ASSERT_EQ(backend.help_requests().size(), 1u);
+    EXPECT_EQ(backend.help_requests()[0].command, HELP_INDEX);
 }
 
 }  // namespace

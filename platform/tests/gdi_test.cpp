@@ -11,126 +11,127 @@ constexpr COLORREF W = RGB(255, 255, 255);
 constexpr COLORREF K = RGB(0, 0, 0);
 constexpr COLORREF R = RGB(255, 0, 0);
 
-constexpr COLORREF raised_cell[] = {W, W, W, RGB(128, 128, 128), W, RGB(192, 192, 192),
-                                    RGB(192, 192, 192), RGB(128, 128, 128)};
+constexpr COLORREF raised_cell[] = {
+    W, W, W, RGB(128, 128, 128), W, RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128)};
 constexpr BitmapTemplate bitmaps[] = {{3, 4, 2, raised_cell}};
 
 class GdiTest : public HeadlessTest {
- protected:
-  GdiTest() { resources.bitmaps = bitmaps; }
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    window = create_window(WS_POPUP | WS_VISIBLE, HWND(), HMENU(), {0, 0, 8, 6});
-    ValidateRect(window, nullptr);
-    dc = GetDC(window);
-  }
-  void TearDown() override {
-    ReleaseDC(window, dc);
-    HeadlessTest::TearDown();
-  }
-  // The surface as rows of characters: '#' for the colour, '.' for anything else.
-  std::vector<std::string> picture(COLORREF color) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < 6; ++y) {
-      std::string row;
-      for (int x = 0; x < 8; ++x) row += backend.pixel(window, x, y) == color ? '#' : '.';
-      rows.push_back(row);
+  protected:
+    GdiTest() { resources.bitmaps = bitmaps; }
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        window = create_window(WS_POPUP | WS_VISIBLE, HWND(), HMENU(), {0, 0, 8, 6});
+        ValidateRect(window, nullptr);
+        dc = GetDC(window);
     }
-    return rows;
-  }
-  HWND window;
-  HDC dc;
+    void TearDown() override {
+        ReleaseDC(window, dc);
+        HeadlessTest::TearDown();
+    }
+    // The surface as rows of characters: '#' for the colour, '.' for anything else.
+    std::vector<std::string> picture(COLORREF color) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 6; ++y) {
+            std::string row;
+            for (int x = 0; x < 8; ++x)
+                row += backend.pixel(window, x, y) == color ? '#' : '.';
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    HWND window;
+    HDC dc;
 };
 
 TEST_F(GdiTest, RectangleWithTheNullPenFillsUpToRightMinusTwoAndBottomMinusTwo) {
-  const HBRUSH brush = CreateSolidBrush(R);
-  const HBRUSH old_brush = SelectObject(dc, brush);
-  const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, 1, 1, 5, 4);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
-  EXPECT_TRUE(DeleteObject(brush));
-  EXPECT_EQ(picture(R), (std::vector<std::string>{"........", ".###....", ".###....", "........",
-                                                  "........", "........"}));
+    const HBRUSH brush = CreateSolidBrush(R);
+    const HBRUSH old_brush = SelectObject(dc, brush);
+    const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 1, 1, 5, 4);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(picture(R), (std::vector<std::string>{"........", ".###....", ".###....", "........",
+                                                    "........", "........"}));
 }
 
 TEST_F(GdiTest, RectangleWithAPenDrawsTheOutlineOnTheLastColumnAndRowInside) {
-  const HBRUSH brush = CreateSolidBrush(R);
-  SelectObject(dc, brush);
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, 0, 0, 5, 4);
-  EXPECT_EQ(picture(K), (std::vector<std::string>{"#####...", "#...#...", "#...#...", "#####...",
-                                                  "........", "........"}));
-  EXPECT_EQ(picture(R), (std::vector<std::string>{"........", ".###....", ".###....", "........",
-                                                  "........", "........"}));
+    const HBRUSH brush = CreateSolidBrush(R);
+    SelectObject(dc, brush);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Rectangle(dc, 0, 0, 5, 4);
+    EXPECT_EQ(picture(K), (std::vector<std::string>{"#####...", "#...#...", "#...#...", "#####...",
+                                                    "........", "........"}));
+    EXPECT_EQ(picture(R), (std::vector<std::string>{"........", ".###....", ".###....", "........",
+                                                    "........", "........"}));
 }
 
 TEST_F(GdiTest, SetPixelIsClippedToTheClientArea) {
-  EXPECT_EQ(SetPixel(dc, 7, 5, R), R);
-  EXPECT_EQ(SetPixel(dc, 8, 5, R), CLR_INVALID);
-  EXPECT_EQ(SetPixel(dc, -1, 0, R), CLR_INVALID);
-  EXPECT_EQ(GetPixel(dc, 7, 5), R);
-  EXPECT_EQ(backend.pixel(window, 7, 5), R);
-  EXPECT_EQ(GetPixel(dc, 8, 0), CLR_INVALID);
+    EXPECT_EQ(SetPixel(dc, 7, 5, R), R);
+    EXPECT_EQ(SetPixel(dc, 8, 5, R), CLR_INVALID);
+    EXPECT_EQ(SetPixel(dc, -1, 0, R), CLR_INVALID);
+    EXPECT_EQ(GetPixel(dc, 7, 5), R);
+    EXPECT_EQ(backend.pixel(window, 7, 5), R);
+    EXPECT_EQ(GetPixel(dc, 8, 0), CLR_INVALID);
 }
 
 TEST_F(GdiTest, BitBltCopiesALoadedBitmapAndClipsAtTheEdge) {
-  const HBITMAP bitmap = LoadBitmap(instance(), MAKEINTRESOURCE(3));
-  ASSERT_TRUE(bitmap);
-  const HDC memory = CreateCompatibleDC(dc);
-  const HBITMAP old = SelectObject(memory, bitmap);
-  ASSERT_TRUE(BitBlt(dc, 6, 0, 4, 2, memory, 0, 0, SRCCOPY));
-  EXPECT_EQ(backend.pixel(window, 6, 0), W);
-  EXPECT_EQ(backend.pixel(window, 7, 1), RGB(192, 192, 192));
-  BitBlt(dc, 0, 4, 4, 2, memory, 0, 0, SRCCOPY);
-  for (int x = 0; x < 4; ++x) {
-    EXPECT_EQ(backend.pixel(window, x, 4), raised_cell[x]);
-    EXPECT_EQ(backend.pixel(window, x, 5), raised_cell[4 + x]);
-  }
-  EXPECT_FALSE(DeleteObject(bitmap)) << "still selected";
-  SelectObject(memory, old);
-  EXPECT_TRUE(DeleteObject(bitmap));
-  DeleteDC(memory);
-  EXPECT_FALSE(LoadBitmap(instance(), MAKEINTRESOURCE(9)));
+    const HBITMAP bitmap = LoadBitmap(instance(), MAKEINTRESOURCE(3));
+    ASSERT_TRUE(bitmap);
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP old = SelectObject(memory, bitmap);
+    ASSERT_TRUE(BitBlt(dc, 6, 0, 4, 2, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(backend.pixel(window, 6, 0), W);
+    EXPECT_EQ(backend.pixel(window, 7, 1), RGB(192, 192, 192));
+    BitBlt(dc, 0, 4, 4, 2, memory, 0, 0, SRCCOPY);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(backend.pixel(window, x, 4), raised_cell[x]);
+        EXPECT_EQ(backend.pixel(window, x, 5), raised_cell[4 + x]);
+    }
+    EXPECT_FALSE(DeleteObject(bitmap)) << "still selected";
+    SelectObject(memory, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    DeleteDC(memory);
+    EXPECT_FALSE(LoadBitmap(instance(), MAKEINTRESOURCE(9)));
 }
 
 TEST_F(GdiTest, StockObjectsAreNeverDeleted) {
-  EXPECT_FALSE(DeleteObject(GetStockObject(NULL_PEN)));
-  EXPECT_TRUE(GetStockObject(NULL_PEN));
-  SelectObject(dc, GetStockObject(BLACK_BRUSH));
-  SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, 0, 0, 3, 3);
-  EXPECT_EQ(backend.pixel(window, 1, 1), K);
+    EXPECT_FALSE(DeleteObject(GetStockObject(NULL_PEN)));
+    EXPECT_TRUE(GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 3, 3);
+    EXPECT_EQ(backend.pixel(window, 1, 1), K);
 }
 
 TEST_F(GdiTest, BeginPaintClipsToTheUpdateRectangle) {
-  ReleaseDC(window, dc);
-  const RECT part{0, 0, 2, 2};
-  InvalidateRect(window, &part, FALSE);
-  PAINTSTRUCT paint;
-  const HDC paint_dc = BeginPaint(window, &paint);
-  EXPECT_EQ(paint.rcPaint.right, 2);
-  EXPECT_FALSE(paint.fErase);
-  SelectObject(paint_dc, GetStockObject(BLACK_BRUSH));
-  SelectObject(paint_dc, GetStockObject(NULL_PEN));
-  Rectangle(paint_dc, 0, 0, 9, 7);
-  EndPaint(window, &paint);
-  EXPECT_EQ(backend.pixel(window, 1, 1), K);
-  EXPECT_EQ(backend.pixel(window, 2, 1), W);
-  dc = GetDC(window);
+    ReleaseDC(window, dc);
+    const RECT part{0, 0, 2, 2};
+    InvalidateRect(window, &part, FALSE);
+    PAINTSTRUCT paint;
+    const HDC paint_dc = BeginPaint(window, &paint);
+    EXPECT_EQ(paint.rcPaint.right, 2);
+    EXPECT_FALSE(paint.fErase);
+    SelectObject(paint_dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(paint_dc, GetStockObject(NULL_PEN));
+    Rectangle(paint_dc, 0, 0, 9, 7);
+    EndPaint(window, &paint);
+    EXPECT_EQ(backend.pixel(window, 1, 1), K);
+    EXPECT_EQ(backend.pixel(window, 2, 1), W);
+    dc = GetDC(window);
 }
 
 TEST_F(GdiTest, TextOutIsRecordedWithItsPlaceAndColour) {
-  SetTextColor(dc, R);
-  TextOut(dc, 1, 2, "Generations: 5 and more", 14);
-  ASSERT_EQ(core().text_log().size(), 1u);
-  const platform::TextRecord& text = core().text_log()[0];
-  EXPECT_EQ(text.window, window);
-  EXPECT_EQ(text.text, "Generations: 5");
-  EXPECT_EQ(text.x, 1);
-  EXPECT_EQ(text.y, 2);
-  EXPECT_EQ(text.color, R);
-  EXPECT_EQ(LOWORD(GetTextExtent(dc, "abc", 3)), 18);
+    SetTextColor(dc, R);
+    TextOut(dc, 1, 2, "Generations: 5 and more", 14);
+    ASSERT_EQ(core().text_log().size(), 1u);
+    const platform::TextRecord& text = core().text_log()[0];
+    EXPECT_EQ(text.window, window);
+    EXPECT_EQ(text.text, "Generations: 5");
+    EXPECT_EQ(text.x, 1);
+    EXPECT_EQ(text.y, 2);
+    EXPECT_EQ(text.color, R);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "abc", 3)), 18);
 }
 
 }  // namespace

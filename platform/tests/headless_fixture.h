@@ -15,73 +15,77 @@
 namespace platform_test {
 
 struct Recorder {
-  std::vector<MSG> messages;
-  // Answers a message itself (a value) or leaves it to DefWindowProc (none).
-  std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;
+    std::vector<MSG> messages;
+    // Answers a message itself (a value) or leaves it to DefWindowProc (none).
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;
 };
 
 inline Recorder* recorder = nullptr;
 
 inline LRESULT recording_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (recorder) {
-    MSG msg;
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    recorder->messages.push_back(msg);
-    if (recorder->handler) {
-      if (auto answer = recorder->handler(window, message, wParam, lParam)) return *answer;
+    if (recorder) {
+        MSG msg;
+        msg.hwnd = window;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        recorder->messages.push_back(msg);
+        if (recorder->handler) {
+            if (auto answer = recorder->handler(window, message, wParam, lParam))
+                return *answer;
+        }
     }
-  }
-  return DefWindowProc(window, message, wParam, lParam);
+    return DefWindowProc(window, message, wParam, lParam);
 }
 
 class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    session_ = std::make_unique<platform::Session>(backend, resources);
-    recorder = &record;
-    WNDCLASS window_class;
-    window_class.style = CS_DBLCLKS;
-    window_class.lpfnWndProc = recording_procedure;
-    window_class.cbWndExtra = 4;
-    window_class.hInstance = session_->instance();
-    window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    window_class.lpszClassName = "Test";
-    ASSERT_NE(RegisterClass(&window_class), 0);
-  }
-  void TearDown() override {
-    session_.reset();
-    recorder = nullptr;
-  }
-
-  HWND create_window(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND parent = HWND(),
-                     HMENU menu = HMENU(), RECT rect = {10, 20, 410, 320}) {
-    return CreateWindow("Test", "test window", style, rect.left, rect.top, rect.right - rect.left,
-                        rect.bottom - rect.top, parent, menu, session_->instance(), nullptr);
-  }
-
-  // The message numbers a window has received, in order.
-  std::vector<UINT> received(HWND window, std::vector<UINT> only = {}) const {
-    std::vector<UINT> numbers;
-    for (const MSG& msg : record.messages) {
-      if (msg.hwnd != window) continue;
-      if (!only.empty() && std::find(only.begin(), only.end(), msg.message) == only.end()) continue;
-      numbers.push_back(msg.message);
+  protected:
+    void SetUp() override {
+        session_ = std::make_unique<platform::Session>(backend, resources);
+        recorder = &record;
+        WNDCLASS window_class;
+        window_class.style = CS_DBLCLKS;
+        window_class.lpfnWndProc = recording_procedure;
+        window_class.cbWndExtra = 4;
+        window_class.hInstance = session_->instance();
+        window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+        window_class.lpszClassName = "Test";
+        ASSERT_NE(RegisterClass(&window_class), 0);
     }
-    return numbers;
-  }
+    void TearDown() override {
+        session_.reset();
+        recorder = nullptr;
+    }
 
-  platform::Core& core() { return session_->core(); }
-  HINSTANCE instance() { return session_->instance(); }
+    HWND create_window(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND parent = HWND(),
+                       HMENU menu = HMENU(), RECT rect = {10, 20, 410, 320}) {
+        return CreateWindow("Test", "test window", style, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, parent, menu,
+                            session_->instance(), nullptr);
+    }
 
-  platform::HeadlessBackend backend;
-  ResourceTable resources;
-  Recorder record;
+    // The message numbers a window has received, in order.
+    std::vector<UINT> received(HWND window, std::vector<UINT> only = {}) const {
+        std::vector<UINT> numbers;
+        for (const MSG& msg : record.messages) {
+            if (msg.hwnd != window)
+                continue;
+            if (!only.empty() && std::find(only.begin(), only.end(), msg.message) == only.end())
+                continue;
+            numbers.push_back(msg.message);
+        }
+        return numbers;
+    }
 
- private:
-  std::unique_ptr<platform::Session> session_;
+    platform::Core& core() { return session_->core(); }
+    HINSTANCE instance() { return session_->instance(); }
+
+    platform::HeadlessBackend backend;
+    ResourceTable resources;
+    Recorder record;
+
+  private:
+    std::unique_ptr<platform::Session> session_;
 };
 
 }  // namespace platform_test

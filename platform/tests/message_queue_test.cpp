@@ -8,186 +8,189 @@ namespace {
 using MessageQueueTest = HeadlessTest;
 
 TEST_F(MessageQueueTest, WmPaintComesOnlyAfterThePostedMessagesAndWmTimerAfterThat) {
-  const HWND window = create_window();
-  SetTimer(window, 1, 0, nullptr);
-  PostMessage(window, WM_USER + 1, 0, 0);
-  PostMessage(window, WM_USER + 2, 0, 0);
-  std::vector<UINT> order;
-  MSG msg;
-  for (int i = 0; i < 4 && GetMessage(&msg, HWND(), 0, 0); ++i) {
-    order.push_back(msg.message);
-    DispatchMessage(&msg);
-  }
-  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_PAINT, WM_TIMER}));
+    const HWND window = create_window();
+    SetTimer(window, 1, 0, nullptr);
+    PostMessage(window, WM_USER + 1, 0, 0);
+    PostMessage(window, WM_USER + 2, 0, 0);
+    std::vector<UINT> order;
+    MSG msg;
+    for (int i = 0; i < 4 && GetMessage(&msg, HWND(), 0, 0); ++i) {
+        order.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_PAINT, WM_TIMER}));
 }
 
 TEST_F(MessageQueueTest, DefWindowProcValidatesAndErasesWithTheClassBrush) {
-  const HWND window = create_window();
-  SetClassWord(window, GCW_HBRBACKGROUND, CreateSolidBrush(RGB(9, 8, 7)).value());
-  EXPECT_EQ(platform::dispatch_pending_messages(), 1);
-  EXPECT_EQ(backend.pixel(window, 5, 5), RGB(9, 8, 7));
-  MSG msg;
-  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE));
+    const HWND window = create_window();
+    SetClassWord(window, GCW_HBRBACKGROUND, CreateSolidBrush(RGB(9, 8, 7)).value());
+    EXPECT_EQ(platform::dispatch_pending_messages(), 1);
+    EXPECT_EQ(backend.pixel(window, 5, 5), RGB(9, 8, 7));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE));
 }
 
 TEST_F(MessageQueueTest, PeekMessageFiltersByWindowAndRangeAndCanLeaveTheMessage) {
-  const HWND first = create_window();
-  const HWND second = create_window();
-  ValidateRect(first, nullptr);
-  ValidateRect(second, nullptr);
-  PostMessage(first, WM_KEYDOWN, 'A', 0);
-  PostMessage(second, WM_LBUTTONDOWN, 0, 0);
-  PostMessage(second, WM_KEYDOWN, 'B', 0);
-  MSG msg;
-  EXPECT_FALSE(PeekMessage(&msg, second, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE | PM_NOYIELD));
-  ASSERT_TRUE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
-  EXPECT_EQ(msg.wParam, 'B');
-  ASSERT_TRUE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
-  EXPECT_EQ(msg.wParam, 'B');
-  EXPECT_FALSE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
-  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.hwnd, first);
-  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, WM_LBUTTONDOWN);
+    const HWND first = create_window();
+    const HWND second = create_window();
+    ValidateRect(first, nullptr);
+    ValidateRect(second, nullptr);
+    PostMessage(first, WM_KEYDOWN, 'A', 0);
+    PostMessage(second, WM_LBUTTONDOWN, 0, 0);
+    PostMessage(second, WM_KEYDOWN, 'B', 0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, second, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE | PM_NOYIELD));
+    ASSERT_TRUE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 'B');
+    ASSERT_TRUE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 'B');
+    EXPECT_FALSE(PeekMessage(&msg, second, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, first);
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_LBUTTONDOWN);
 }
 
 TEST_F(MessageQueueTest, WmQuitEndsTheLoopWithItsCode) {
-  create_window();
-  PostQuitMessage(42);
-  MSG msg;
-  int dispatched = 0;
-  while (GetMessage(&msg, HWND(), 0, 0)) {
-    DispatchMessage(&msg);
-    ++dispatched;
-  }
-  EXPECT_EQ(msg.message, WM_QUIT);
-  EXPECT_EQ(msg.wParam, 42);
-  EXPECT_EQ(dispatched, 0) << "WM_QUIT was posted before the paint was due";
+    create_window();
+    PostQuitMessage(42);
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, HWND(), 0, 0)) {
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 42);
+    EXPECT_EQ(dispatched, 0) << "WM_QUIT was posted before the paint was due";
 }
 
 TEST_F(MessageQueueTest, TranslateMessageQueuesTheCharacterRightBehindItsKey) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  backend.type_char('g');
-  backend.press_key(VK_F1);
-  std::vector<std::pair<UINT, WPARAM>> seen;
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    seen.emplace_back(msg.message, msg.wParam);
-  }
-  const std::vector<std::pair<UINT, WPARAM>> expected = {
-      {WM_KEYDOWN, 'G'}, {WM_CHAR, 'g'}, {WM_KEYUP, 'G'}, {WM_KEYDOWN, VK_F1}, {WM_KEYUP, VK_F1}};
-  EXPECT_EQ(seen, expected);
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    backend.type_char('g');
+    backend.press_key(VK_F1);
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        seen.emplace_back(msg.message, msg.wParam);
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, 'G'}, {WM_CHAR, 'g'}, {WM_KEYUP, 'G'}, {WM_KEYDOWN, VK_F1}, {WM_KEYUP, VK_F1}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(MessageQueueTest, KeypadKeysDependOnNumLock) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  backend.press_keypad(3, true);
-  backend.press_keypad(5, false);
-  std::vector<std::pair<UINT, WPARAM>> downs;
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    if (msg.message != WM_KEYUP) downs.emplace_back(msg.message, msg.wParam);
-  }
-  const std::vector<std::pair<UINT, WPARAM>> expected = {
-      {WM_KEYDOWN, VK_NUMPAD3}, {WM_CHAR, '3'}, {WM_KEYDOWN, VK_CLEAR}};
-  EXPECT_EQ(downs, expected);
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    backend.press_keypad(3, true);
+    backend.press_keypad(5, false);
+    std::vector<std::pair<UINT, WPARAM>> downs;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        if (msg.message != WM_KEYUP)
+            downs.emplace_back(msg.message, msg.wParam);
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_NUMPAD3}, {WM_CHAR, '3'}, {WM_KEYDOWN, VK_CLEAR}};
+    EXPECT_EQ(downs, expected);
 }
 
 TEST_F(MessageQueueTest, MousePositionsAreSigned16BitAndCaptureRedirectsThem) {
-  const HWND window = create_window();
-  const HWND other = create_window();
-  ValidateRect(window, nullptr);
-  ValidateRect(other, nullptr);
-  SetCapture(window);
-  const RECT a = core().window(window)->client_rect;
-  const RECT b = core().window(other)->client_rect;
-  backend.mouse_move(other, {0, 0});  // left of and above the capture window's client area?
-  MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.hwnd, window);
-  EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), b.left - a.left);
-  EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), b.top - a.top);
-  ReleaseCapture();
-  backend.mouse_move(window, {-5, -7});
-  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
-  EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), -5);
-  EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), -7);
+    const HWND window = create_window();
+    const HWND other = create_window();
+    ValidateRect(window, nullptr);
+    ValidateRect(other, nullptr);
+    SetCapture(window);
+    const RECT a = core().window(window)->client_rect;
+    const RECT b = core().window(other)->client_rect;
+    backend.mouse_move(other, {0, 0});  // left of and above the capture window's client area?
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, window);
+    EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), b.left - a.left);
+    EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), b.top - a.top);
+    ReleaseCapture();
+    backend.mouse_move(window, {-5, -7});
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), -5);
+    EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), -7);
 }
 
 TEST_F(MessageQueueTest, DoubleClicksNeedTheClassStyleAndTheTimeLimit) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  backend.click(window, {5, 5});
-  backend.click(window, {5, 5});
-  backend.advance_clock(1000);
-  backend.click(window, {5, 5});
-  std::vector<UINT> downs;
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message != WM_LBUTTONUP) downs.push_back(msg.message);
-  }
-  EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    backend.click(window, {5, 5});
+    backend.click(window, {5, 5});
+    backend.advance_clock(1000);
+    backend.click(window, {5, 5});
+    std::vector<UINT> downs;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_LBUTTONUP)
+            downs.push_back(msg.message);
+    }
+    EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
 }
 
 TEST_F(MessageQueueTest, DisabledWindowsGetNoInput) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  SetFocus(window);
-  EnableWindow(window, FALSE);
-  backend.click(window, {5, 5});
-  backend.type_char('x');
-  MSG msg;
-  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
-  EXPECT_FALSE(backend.beeps().empty());
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    SetFocus(window);
+    EnableWindow(window, FALSE);
+    backend.click(window, {5, 5});
+    backend.type_char('x');
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_FALSE(backend.beeps().empty());
 }
 
 TEST_F(MessageQueueTest, TimersFireAtTheirPeriodUnderTheManualClockAndTheSameIdReplaces) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  ASSERT_EQ(SetTimer(window, 1, 100, nullptr), 1);
-  std::vector<DWORD> times;
-  MSG msg;
-  while (times.size() < 3 && GetMessage(&msg, HWND(), 0, 0)) {
-    if (msg.message == WM_TIMER) times.push_back(timeGetTime());
-  }
-  EXPECT_EQ(times, (std::vector<DWORD>{100, 200, 300}));
-  SetTimer(window, 1, 250, nullptr);
-  ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
-  EXPECT_EQ(msg.message, WM_TIMER);
-  EXPECT_EQ(timeGetTime(), 550u);
-  EXPECT_TRUE(KillTimer(window, 1));
-  EXPECT_FALSE(KillTimer(window, 1));
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    ASSERT_EQ(SetTimer(window, 1, 100, nullptr), 1);
+    std::vector<DWORD> times;
+    MSG msg;
+    while (times.size() < 3 && GetMessage(&msg, HWND(), 0, 0)) {
+        if (msg.message == WM_TIMER)
+            times.push_back(timeGetTime());
+    }
+    EXPECT_EQ(times, (std::vector<DWORD>{100, 200, 300}));
+    SetTimer(window, 1, 250, nullptr);
+    ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(timeGetTime(), 550u);
+    EXPECT_TRUE(KillTimer(window, 1));
+    EXPECT_FALSE(KillTimer(window, 1));
 }
 
 TEST_F(MessageQueueTest, SetTimerFailsBeyondTheLimit) {
-  const HWND window = create_window();
-  core().set_timer_limit(1);
-  EXPECT_EQ(SetTimer(window, 1, 10, nullptr), 1);
-  EXPECT_EQ(SetTimer(window, 1, 20, nullptr), 1) << "replacing needs no new timer";
-  EXPECT_EQ(SetTimer(window, 2, 10, nullptr), 0);
+    const HWND window = create_window();
+    core().set_timer_limit(1);
+    EXPECT_EQ(SetTimer(window, 1, 10, nullptr), 1);
+    EXPECT_EQ(SetTimer(window, 1, 20, nullptr), 1) << "replacing needs no new timer";
+    EXPECT_EQ(SetTimer(window, 2, 10, nullptr), 0);
 }
 
 TEST_F(MessageQueueTest, AProgramWithNothingToWaitForStallsInsteadOfHanging) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  MSG msg;
-  EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
-  EXPECT_EQ(msg.wParam, platform::HeadlessBackend::stall_exit_code);
-  EXPECT_TRUE(backend.stalled());
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.wParam, platform::HeadlessBackend::stall_exit_code);
+    EXPECT_TRUE(backend.stalled());
 }
 
 TEST_F(MessageQueueTest, ScriptedActionsRunWhenTheProgramWaits) {
-  const HWND window = create_window();
-  ValidateRect(window, nullptr);
-  backend.then([&](platform::HeadlessBackend& driver) { driver.type_char('q'); });
-  MSG msg;
-  ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
-  EXPECT_EQ(msg.message, WM_KEYDOWN);
-  EXPECT_EQ(msg.hwnd, window);
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    backend.then([&](platform::HeadlessBackend& driver) { driver.type_char('q'); });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_EQ(msg.hwnd, window);
 }
 
 }  // namespace

@@ -8,152 +8,163 @@ namespace {
 using WindowTest = HeadlessTest;
 
 TEST_F(WindowTest, CreateWindowDeliversWmCreateBeforeItReturnsAfterTheEarlyMessages) {
-  HWND seen_in_create;
-  void* create_param = nullptr;
-  int marker = 7;
-  record.handler = [&](HWND window, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message == WM_CREATE) {
-      seen_in_create = window;
-      create_param = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
-    }
-    return std::nullopt;
-  };
-  const HWND window = CreateWindow("Test", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(),
-                                   HMENU(), instance(), &marker);
-  ASSERT_TRUE(window);
-  EXPECT_EQ(seen_in_create, window);
-  EXPECT_EQ(create_param, &marker);
-  const std::vector<UINT> first = {WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE};
-  const std::vector<UINT> all = received(window);
-  ASSERT_GE(all.size(), 4u);
-  EXPECT_EQ(std::vector<UINT>(all.begin(), all.begin() + 4), first);
+    HWND seen_in_create;
+    void* create_param = nullptr;
+    int marker = 7;
+    record.handler = [&](HWND window, UINT message, WPARAM,
+                         LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_CREATE) {
+            seen_in_create = window;
+            create_param = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
+        }
+        return std::nullopt;
+    };
+    const HWND window = CreateWindow("Test", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(),
+                                     HMENU(), instance(), &marker);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(seen_in_create, window);
+    EXPECT_EQ(create_param, &marker);
+    const std::vector<UINT> first = {WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE};
+    const std::vector<UINT> all = received(window);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(std::vector<UINT>(all.begin(), all.begin() + 4), first);
 }
 
 TEST_F(WindowTest, CreateFailsWhenWmCreateAnswersMinusOneAndForUnknownClasses) {
-  record.handler = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (message == WM_CREATE) return -1;
-    return std::nullopt;
-  };
-  EXPECT_FALSE(create_window());
-  EXPECT_FALSE(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, HWND(), HMENU(), instance(), nullptr));
-  EXPECT_TRUE(core().windows().empty());
+    record.handler = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CREATE)
+            return -1;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(create_window());
+    EXPECT_FALSE(
+        CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, HWND(), HMENU(), instance(), nullptr));
+    EXPECT_TRUE(core().windows().empty());
 }
 
 TEST_F(WindowTest, DestroyWindowSendsWmDestroyToTheParentFirstThenChildrenAndOwnedWindowsGoFirst) {
-  const HWND parent = create_window();
-  const HWND child = create_window(WS_CHILD | WS_VISIBLE, parent, HMENU(5), {0, 0, 50, 50});
-  const HWND owned = create_window(WS_OVERLAPPEDWINDOW, parent);
-  record.messages.clear();
-  ASSERT_TRUE(DestroyWindow(parent));
-  std::vector<HWND> destroyed;
-  for (const MSG& msg : record.messages) {
-    if (msg.message == WM_DESTROY) destroyed.push_back(msg.hwnd);
-  }
-  EXPECT_EQ(destroyed, (std::vector<HWND>{owned, parent, child}));
-  EXPECT_FALSE(IsWindow(parent));
-  EXPECT_FALSE(IsWindow(child));
-  EXPECT_FALSE(IsWindow(owned));
+    const HWND parent = create_window();
+    const HWND child = create_window(WS_CHILD | WS_VISIBLE, parent, HMENU(5), {0, 0, 50, 50});
+    const HWND owned = create_window(WS_OVERLAPPEDWINDOW, parent);
+    record.messages.clear();
+    ASSERT_TRUE(DestroyWindow(parent));
+    std::vector<HWND> destroyed;
+    for (const MSG& msg : record.messages) {
+        if (msg.message == WM_DESTROY)
+            destroyed.push_back(msg.hwnd);
+    }
+    EXPECT_EQ(destroyed, (std::vector<HWND>{owned, parent, child}));
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(owned));
 }
 
 TEST_F(WindowTest, HandlesFitInTheLowWordOfLparam) {
-  const HWND window = create_window();
-  EXPECT_EQ(HWND(LOWORD(MAKELPARAM(window.value(), 1234))), window);
+    const HWND window = create_window();
+    EXPECT_EQ(HWND(LOWORD(MAKELPARAM(window.value(), 1234))), window);
 }
 
 TEST_F(WindowTest, ExtraBytesHoldAPointerAndStyleReadsBack) {
-  const HWND window = create_window();
-  int object = 0;
-  SetWindowLong(window, 0, reinterpret_cast<LONG_PTR>(&object));
-  EXPECT_EQ(reinterpret_cast<int*>(GetWindowLong(window, 0)), &object);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    const HWND window = create_window();
+    int object = 0;
+    SetWindowLong(window, 0, reinterpret_cast<LONG_PTR>(&object));
+    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLong(window, 0)), &object);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & WS_OVERLAPPEDWINDOW,
+              WS_OVERLAPPEDWINDOW);
 }
 
-constexpr MenuItemTemplate run_items[] = {{"&Go", 4}, {nullptr, 0, MF_SEPARATOR}, {"&Stop", 5, MF_GRAYED}};
+constexpr MenuItemTemplate run_items[] = {
+    {"&Go", 4}, {nullptr, 0, MF_SEPARATOR}, {"&Stop", 5, MF_GRAYED}};
 constexpr MenuItemTemplate menu_bar[] = {{"&Run", 0, MF_POPUP, run_items}};
 constexpr MenuTemplate menus[] = {{1, menu_bar}};
 
 class MenuWindowTest : public HeadlessTest {
- protected:
-  MenuWindowTest() { resources.menus = menus; }
+  protected:
+    MenuWindowTest() { resources.menus = menus; }
 };
 
 TEST_F(MenuWindowTest, TheMenuBarAndTheCaptionTakeClientAreaAndGiveItBack) {
-  const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(), LoadMenu(instance(), MAKEINTRESOURCE(1)));
-  RECT with_menu, without_menu, without_caption, outer_before, outer_after;
-  GetClientRect(window, &with_menu);
-  GetWindowRect(window, &outer_before);
-  const HMENU menu = GetMenu(window);
-  SetMenu(window, HMENU());
-  DestroyMenu(menu);
-  GetClientRect(window, &without_menu);
-  EXPECT_EQ(without_menu.bottom - with_menu.bottom, GetSystemMetrics(SM_CYMENU));
-  EXPECT_EQ(without_menu.right, with_menu.right);
+    const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(),
+                                      LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    RECT with_menu, without_menu, without_caption, outer_before, outer_after;
+    GetClientRect(window, &with_menu);
+    GetWindowRect(window, &outer_before);
+    const HMENU menu = GetMenu(window);
+    SetMenu(window, HMENU());
+    DestroyMenu(menu);
+    GetClientRect(window, &without_menu);
+    EXPECT_EQ(without_menu.bottom - with_menu.bottom, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(without_menu.right, with_menu.right);
 
-  const LONG_PTR style = GetWindowLong(window, GWL_STYLE);
-  SetWindowLong(window, GWL_STYLE, style & 0xFFB4FFFF);
-  GetClientRect(window, &without_caption);
-  EXPECT_EQ(without_caption.bottom, without_menu.bottom) << "the frame changes only on SWP_FRAMECHANGED";
-  SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-  GetClientRect(window, &without_caption);
-  GetWindowRect(window, &outer_after);
-  EXPECT_EQ(without_caption.bottom - without_menu.bottom, GetSystemMetrics(SM_CYCAPTION));
-  EXPECT_EQ(outer_after.left, outer_before.left);
-  EXPECT_EQ(outer_after.bottom, outer_before.bottom);
-  const std::vector<UINT> sizes = received(window, {WM_SIZE});
-  EXPECT_GE(sizes.size(), 3u) << "WM_SIZE follows each change of the client size";
+    const LONG_PTR style = GetWindowLong(window, GWL_STYLE);
+    SetWindowLong(window, GWL_STYLE, style & 0xFFB4FFFF);
+    GetClientRect(window, &without_caption);
+    EXPECT_EQ(without_caption.bottom, without_menu.bottom)
+        << "the frame changes only on SWP_FRAMECHANGED";
+    SetWindowPos(window, HWND(), 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    GetClientRect(window, &without_caption);
+    GetWindowRect(window, &outer_after);
+    EXPECT_EQ(without_caption.bottom - without_menu.bottom, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(outer_after.left, outer_before.left);
+    EXPECT_EQ(outer_after.bottom, outer_before.bottom);
+    const std::vector<UINT> sizes = received(window, {WM_SIZE});
+    EXPECT_GE(sizes.size(), 3u) << "WM_SIZE follows each change of the client size";
 }
 
 TEST_F(WindowTest, DefaultPositionAndPlacementOfAMaximizedWindow) {
-  const HWND window = CreateWindow("Test", "t", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 0x8000, 0,
-                                   HWND(), HMENU(), instance(), nullptr);
-  RECT rect;
-  GetWindowRect(window, &rect);
-  EXPECT_GT(rect.right - rect.left, 100);
-  ShowWindow(window, SW_SHOWMAXIMIZED);
-  WINDOWPLACEMENT placement;
-  placement.length = 22;
-  GetWindowPlacement(window, &placement);
-  EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
-  EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, rect.right - rect.left);
-  GetWindowRect(window, &rect);
-  EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    const HWND window = CreateWindow("Test", "t", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 0x8000, 0,
+                                     HWND(), HMENU(), instance(), nullptr);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_GT(rect.right - rect.left, 100);
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    WINDOWPLACEMENT placement;
+    placement.length = 22;
+    GetWindowPlacement(window, &placement);
+    EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left,
+              rect.right - rect.left);
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
 TEST_F(WindowTest, ClassWordsAreSharedByEveryWindowOfTheClass) {
-  const HWND first = create_window();
-  const HWND second = create_window();
-  const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-  const WORD old = SetClassWord(first, GCW_HBRBACKGROUND, brush.value());
-  EXPECT_EQ(old, GetStockObject(WHITE_BRUSH).value());
-  EXPECT_EQ(GetClassWord(second, GCW_HBRBACKGROUND), brush.value());
-  EXPECT_EQ(core().window(second)->background, RGB(1, 2, 3));
+    const HWND first = create_window();
+    const HWND second = create_window();
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const WORD old = SetClassWord(first, GCW_HBRBACKGROUND, brush.value());
+    EXPECT_EQ(old, GetStockObject(WHITE_BRUSH).value());
+    EXPECT_EQ(GetClassWord(second, GCW_HBRBACKGROUND), brush.value());
+    EXPECT_EQ(core().window(second)->background, RGB(1, 2, 3));
 }
 
 TEST_F(WindowTest, ScreenToClientAndCursorPosition) {
-  const HWND window = create_window();
-  backend.set_cursor_position({100, 200});
-  POINT point;
-  GetCursorPos(&point);
-  ScreenToClient(window, &point);
-  const RECT client = core().window(window)->client_rect;
-  EXPECT_EQ(point.x, 100 - client.left);
-  EXPECT_EQ(point.y, 200 - client.top);
+    const HWND window = create_window();
+    backend.set_cursor_position({100, 200});
+    POINT point;
+    GetCursorPos(&point);
+    ScreenToClient(window, &point);
+    const RECT client = core().window(window)->client_rect;
+    EXPECT_EQ(point.x, 100 - client.left);
+    EXPECT_EQ(point.y, 200 - client.top);
 }
 
 TEST_F(MenuWindowTest, MenuItemsPostWmCommandOnlyWhileEnabled) {
-  const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(), LoadMenu(instance(), MAKEINTRESOURCE(1)));
-  const HMENU menu = GetMenu(window);
-  backend.choose_menu_item(window, 5);  // grayed in the table
-  EXPECT_EQ(EnableMenuItem(menu, 5, MF_BYCOMMAND | MF_ENABLED), static_cast<int>(MF_GRAYED));
-  EXPECT_EQ(CheckMenuItem(menu, 4, MF_BYCOMMAND | MF_CHECKED), 0u);
-  EXPECT_EQ(GetMenuState(menu, 4, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-  backend.choose_menu_item(window, 5);
-  EXPECT_EQ(EnableMenuItem(menu, 99, MF_BYCOMMAND), -1);
-  const std::vector<MSG> queued = core().queued_messages();
-  ASSERT_EQ(queued.size(), 1u);
-  EXPECT_EQ(queued[0].message, WM_COMMAND);
-  EXPECT_EQ(queued[0].wParam, 5);
-  EXPECT_EQ(queued[0].lParam, 0);
+    const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(),
+                                      LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    const HMENU menu = GetMenu(window);
+    backend.choose_menu_item(window, 5);  // grayed in the table
+    EXPECT_EQ(EnableMenuItem(menu, 5, MF_BYCOMMAND | MF_ENABLED), static_cast<int>(MF_GRAYED));
+    EXPECT_EQ(CheckMenuItem(menu, 4, MF_BYCOMMAND | MF_CHECKED), 0u);
+    EXPECT_EQ(GetMenuState(menu, 4, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    backend.choose_menu_item(window, 5);
+    EXPECT_EQ(EnableMenuItem(menu, 99, MF_BYCOMMAND), -1);
+    const std::vector<MSG> queued = core().queued_messages();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].message, WM_COMMAND);
+    EXPECT_EQ(queued[0].wParam, 5);
+    EXPECT_EQ(queued[0].lParam, 0);
 }
 
 }  // namespace
