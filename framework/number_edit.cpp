@@ -89,7 +89,8 @@ BOOL NumberEdit::validate() {
         std::snprintf(message, sizeof message, "Please enter a number above %ld", low);
     } else if (v > max && upper && !lower) {
         std::snprintf(message, sizeof message, "Please enter a number below %ld", high);
-    } else if ((v < min || v > max) && (lower || upper)) {
+    } else if ((v < min && lower) || (v > max && upper)) {
+        // Only a bound whose flag is set is tested: with one flag, max (or min) is no bound.
         std::snprintf(message, sizeof message, "Please enter a number between %ld and %ld", low,
                       high);
     } else if (v < 0 && (flags & number_not_negative) != 0) {

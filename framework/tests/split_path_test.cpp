@@ -43,7 +43,8 @@ const SplitCase split_cases[] = {
     {"digit_colon_is_no_drive", "1:X", "", "1:X"},
     {"directory_cut_to_65", "C:\\" + std::string(70, 'D') + "\\F.LIF",
      "C:\\" + std::string(64, 'D'), "F.LIF"},
-    {"only_80_characters_considered", std::string(76, 'x') + "\\ab.lif", std::string(65, 'x'), "ab."},
+    {"only_80_characters_considered", std::string(76, 'x') + "\\ab.lif", std::string(65, 'x'),
+     "ab."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitPathTest, testing::ValuesIn(split_cases),

@@ -1,0 +1,71 @@
+#pragma once
+// A headless session with the program's window class registered, for the framework's tests.
+// Exits of the program become ProgramExit exceptions; every global of the framework is reset
+// between tests.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/program_exit.h"
+#include "platform/headless_backend.h"
+#include "platform/program.h"
+#include "platform/windows_api.h"
+
+namespace morvel::testing_support {
+
+struct ProgramExit {
+    int status;
+};
+
+// Resource ids of the test resources.
+inline constexpr WORD test_menu = 1;
+inline constexpr WORD controls_dialog = 10;  // OK, Cancel, number 101, text 102, colours 104 105
+inline constexpr WORD nested_dialog = 11;    // OK, Cancel, number 101
+inline constexpr WORD go_dialog = 12;        // default button Go 102, number 101, Exit 2
+inline constexpr WORD missing_dialog = 99;
+inline constexpr WORD test_icon = 1001;
+
+const ResourceTable& test_resources();
+
+// An application whose main window is whatever the test puts into main_window.
+class TestApplication : public Application {
+  public:
+    explicit TestApplication(const char* name) : Application(name) {}
+    using Application::load_3d_controls;
+
+  protected:
+    void init_main_window() override {}
+};
+
+class FrameworkTest : public ::testing::Test {
+  protected:
+    // With `with_application`, an application named "Morvel" has registered the window class.
+    explicit FrameworkTest(bool with_application = true);
+    ~FrameworkTest() override;
+
+    // Destroys every window that is still there, so that no message reaches a deleted object.
+    void destroy_all_windows();
+
+    using Step = std::function<void(platform::HeadlessBackend&)>;
+    // Runs the steps in order, each the next time the program is idle with no message box or
+    // chooser open: what a step opens is answered (from the backend's answer queues) before the
+    // next step runs. When the steps run out and the program waits, the run stalls (WM_QUIT).
+    void script(std::vector<Step> steps);
+
+    platform::HeadlessBackend backend;
+    platform::Session session{backend, test_resources()};
+    std::optional<TestApplication> application;
+
+  private:
+    ExitHandler previous_exit_handler = nullptr;
+    std::array<COLORREF, 16> saved_custom_colors;
+    std::deque<Step> steps;
+};
+
+}  // namespace morvel::testing_support
