@@ -125,7 +125,10 @@ void HeadlessBackend::set_idle_time_limit(DWORD absolute_milliseconds) {
 }
 
 void HeadlessBackend::then(Action action) {
-    actions_.push_back(std::move(action));
+    actions_.push_back(Step{std::move(action), std::nullopt});
+}
+void HeadlessBackend::then_wait(DWORD milliseconds) {
+    actions_.push_back(Step{nullptr, milliseconds});
 }
 void HeadlessBackend::set_poll_hook(Action hook) {
     poll_hook_ = std::move(hook);
@@ -164,11 +167,30 @@ DWORD HeadlessBackend::now() {
 
 void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
     static int consecutive_stalls = 0;
+    const auto before = [](DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) <= 0; };
+    if (pause_until_) {
+        const DWORD until =
+            deadline && before(*deadline, *pause_until_) ? *deadline : *pause_until_;
+        if (until == *pause_until_)
+            pause_until_.reset();
+        if (clock_kind_ == Clock::manual) {
+            if (!before(until, manual_clock_))
+                manual_clock_ = until;
+        } else if (const std::int32_t wait = static_cast<std::int32_t>(until - clock()); wait > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        }
+        consecutive_stalls = 0;
+        return;
+    }
     if (!actions_.empty()) {
-        Action action = std::move(actions_.front());
+        Step step = std::move(actions_.front());
         actions_.pop_front();
         consecutive_stalls = 0;
-        action(*this);
+        if (step.pause) {
+            pause_until_ = clock() + *step.pause;
+        } else if (step.action) {
+            step.action(*this);
+        }
         return;
     }
     if (answer_pending_request()) {
@@ -176,18 +198,16 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         return;
     }
     if (deadline) {
-        const DWORD time = clock();
-        const std::int32_t wait = static_cast<std::int32_t>(*deadline - time);
-        if (clock_kind_ == Clock::manual) {
-            if (*deadline <= idle_time_limit_ || wait <= 0) {
-                if (wait > 0)
-                    manual_clock_ = *deadline;
-                consecutive_stalls = 0;
-                return;
-            }
-        } else {
+        const std::int32_t wait = static_cast<std::int32_t>(*deadline - clock());
+        if (clock_kind_ == Clock::real) {
             if (wait > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            consecutive_stalls = 0;
+            return;
+        }
+        if (*deadline <= idle_time_limit_ || wait <= 0) {
+            if (wait > 0)
+                manual_clock_ = *deadline;
             consecutive_stalls = 0;
             return;
         }

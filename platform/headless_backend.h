@@ -48,6 +48,9 @@ class HeadlessBackend : public Backend {
     // Runs the action the next time the program waits with nothing to do (in order, one per wait),
     // for instance inside a modal dialog's loop.
     void then(Action action);
+    // Lets the program run for that long before the next action: timers fire one by one at their
+    // times (the manual clock moves from each to the next), then the clock stands at the end.
+    void then_wait(DWORD milliseconds);
     // Called at every poll (PeekMessage), for input that must arrive while the program is busy.
     void set_poll_hook(Action hook);
     std::size_t pending_actions() const { return actions_.size(); }
@@ -161,7 +164,12 @@ class HeadlessBackend : public Backend {
     bool stalled_ = false;
     POINT cursor_{};
     BOOL help_result_ = TRUE;
-    std::deque<Action> actions_;
+    struct Step {
+        Action action;
+        std::optional<DWORD> pause;
+    };
+    std::deque<Step> actions_;
+    std::optional<DWORD> pause_until_;
     Action poll_hook_;
     std::deque<int> message_box_answers_;
     std::deque<FileAnswer> file_answers_;
