@@ -1,0 +1,79 @@
+// The demo program runs headless: its window draws, its timer ticks, also behind its modal
+// settings dialog, and it ends with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/demo/demo_program.h"
+#include "platform/headless_backend.h"
+#include "platform/program.h"
+
+namespace {
+
+HWND demo_window() {
+    for (HWND window : platform::core().windows()) {
+        if (platform::core().window(window)->class_name == "PlatformDemo")
+            return window;
+    }
+    return HWND();
+}
+
+int ticks_shown() {
+    int ticks = -1;
+    for (const platform::TextRecord& text : platform::core().text_log()) {
+        const std::size_t colon = text.text.find(": ");
+        if (colon != std::string::npos)
+            ticks = std::stoi(text.text.substr(colon + 2));
+    }
+    return ticks;
+}
+
+std::string last_text() {
+    const auto& log = platform::core().text_log();
+    return log.empty() ? std::string() : log.back().text;
+}
+
+TEST(Demo, DrawsTicksBehindAModalDialogAndQuitsWithZero) {
+    using platform::HeadlessBackend;
+    using namespace platform_demo;
+    HeadlessBackend backend;
+    int ticks_before_dialog = 0;
+    backend.then_wait(1000);
+    backend.then([&](HeadlessBackend& b) {
+        ticks_before_dialog = ticks_shown();
+        EXPECT_EQ(last_text(), "Ticks: 10");
+        b.choose_menu_item(demo_window(), settings_command);
+    });
+    backend.then([](HeadlessBackend& b) {
+        const HWND dialog = b.dialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(b.control_text(dialog, label_edit), "Ticks");
+        b.set_control_text(dialog, label_edit, "A label much longer than fifteen");
+        b.click_control(dialog, fast_check);
+    });
+    backend.then_wait(1000);
+    backend.then([](HeadlessBackend& b) {
+        EXPECT_TRUE(b.control_checked(b.dialog(), fast_check));
+        b.press_enter();
+    });
+    backend.then_wait(500);
+    backend.then([&](HeadlessBackend& b) {
+        const HWND window = demo_window();
+        EXPECT_EQ(last_text().rfind("A label much lo: ", 0), 0u) << last_text();
+        EXPECT_GE(ticks_shown(), ticks_before_dialog + 10 + 10)
+            << "ticks went on behind the dialog";
+        int red = 0;
+        for (int x = 0; x < 320; ++x)
+            red += b.pixel(window, x, 31) == marker_color;
+        EXPECT_GT(red, 0);
+        EXPECT_EQ(b.pixel(window, 1, 100), RGB(0, 0, 128));
+        b.type_char('q');
+    });
+    const int exit_code = platform::run_program(demo_main, demo_resources, backend);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_FALSE(backend.stalled());
+    EXPECT_EQ(backend.pending_actions(), 0u);
+}
+
+}  // namespace
