@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -256,6 +257,41 @@ TEST_F(DialogTest, AStackDialogLeavesItsParentsOtherChildren) {
     EXPECT_EQ(parent->first_child, older);
     EXPECT_EQ(older->prev_sibling, nullptr);
     delete parent;
+}
+
+TEST_F(DialogTest, AModelessDialogEndsByDeletingItself) {
+    class Modeless : public GoDialog {
+      public:
+        Modeless(Log& shared_log) : GoDialog(shared_log) {}
+        ~Modeless() override { log.push_back("deleted"); }
+    };
+    auto* dialog = new Modeless(log);
+    dialog->create();
+    ASSERT_TRUE(IsWindow(dialog->hwnd));
+    const HWND box = dialog->hwnd;
+    EXPECT_EQ(dialog->modal, 0);
+    // The program's loop does no dialog keyboard handling, so the user clicks Exit.
+    script({[box](HeadlessBackend& b) { b.click_control(box, 2); }});
+    application->message_loop();  // until the run stalls with nothing left to do
+    EXPECT_EQ(log, (Log{"closing 2", "deleted"}));
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_EQ(binding_count(), 0u);
+}
+
+TEST_F(DialogTest, AModelessDialogThatCannotBeCreatedEndsTheProgramWithZero) {
+    class Missing : public Dialog {
+      public:
+        Missing() : Dialog(nullptr, testing_support::missing_dialog) {}
+    };
+    auto dialog = std::make_unique<Missing>();
+    try {
+        dialog->create();
+        FAIL() << "create() returned without a dialog box";
+    } catch (const testing_support::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
+    dialog.reset();
+    EXPECT_EQ(pending_dialog, nullptr);  // no pointer to the ended object is left behind
 }
 
 TEST_F(DialogTest, AMessageForAnUnboundDialogWithNothingPendingIsNotHandled) {
