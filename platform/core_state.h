@@ -52,6 +52,7 @@ struct Window {
     std::vector<HWND> children;
     std::unique_ptr<DialogInfo> dialog;
     bool restore_to_maximized = false;
+    bool destroying = false;  // DestroyWindow is under way; a second call does nothing
 };
 
 enum class GdiObjectType { brush, pen, bitmap };

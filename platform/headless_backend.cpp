@@ -279,11 +279,12 @@ bool HeadlessBackend::answer_pending_request() {
             break;
         }
         case PendingRequest::Kind::file_dialog: {
-            FileAnswer answer;
-            if (!file_answers_.empty()) {
-                answer = std::move(file_answers_.front());
-                file_answers_.pop_front();
+            if (file_answers_.empty()) {
+                core.complete_file_dialog(request.token, std::nullopt, 1);
+                break;
             }
+            const FileAnswer answer = std::move(file_answers_.front());
+            file_answers_.pop_front();
             if (answer.before_answer)
                 answer.before_answer(*this, file_dialogs_[request.record].dialog);
             core.complete_file_dialog(request.token, answer.path, answer.filter_index);

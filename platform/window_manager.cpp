@@ -344,8 +344,10 @@ namespace {
 
 void destroy_tree(HWND handle) {
     CoreState& s = state();
-    if (!find_window(handle))
+    Window* target = find_window(handle);
+    if (!target || target->destroying)
         return;
+    target->destroying = true;
     std::vector<HWND> owned;
     for (WORD other : s.windows.handles()) {
         const Window* window = s.windows.find(other);
@@ -392,7 +394,7 @@ void destroy_tree(HWND handle) {
 }  // namespace
 
 BOOL DestroyWindow(HWND window) {
-    if (!find_window(window))
+    if (!find_window(window) || find_window(window)->destroying)
         return FALSE;
     const bool had_focus = is_descendant(state().focus, window);
     const HWND owner = find_window(window)->state.owner;

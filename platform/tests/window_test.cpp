@@ -59,6 +59,21 @@ TEST_F(WindowTest, DestroyWindowSendsWmDestroyToTheParentFirstThenChildrenAndOwn
     EXPECT_FALSE(IsWindow(owned));
 }
 
+TEST_F(WindowTest, TheSystemCloseDestroysThroughWmCloseAndADestroyInsideWmDestroyIsIgnored) {
+    const HWND window = create_window();
+    record.handler = [](HWND w, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_DESTROY) {
+            EXPECT_FALSE(DestroyWindow(w));
+        }
+        return std::nullopt;
+    };
+    backend.request_close(window);
+    platform::dispatch_pending_messages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(received(window, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+}
+
 TEST_F(WindowTest, HandlesFitInTheLowWordOfLparam) {
     const HWND window = create_window();
     EXPECT_EQ(HWND(LOWORD(MAKELPARAM(window.value(), 1234))), window);
