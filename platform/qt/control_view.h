@@ -1,0 +1,42 @@
+#pragma once
+// A dialog control shown as a native Qt widget: push buttons, check boxes, radio buttons, group
+// boxes, edits (one line or several), static texts, frames, list and combo boxes.
+//
+// The widget shows the core's state (text, check, pressed, enabled, focus, selection, limit) and
+// does not act on its own: clicks and keys on buttons are reported to the core, whose button
+// control checks, presses and notifies the dialog, and the widget follows. Edits edit natively,
+// as users expect, and report each new text; Enter, Escape and Tab go to the core, which applies
+// the dialog's keyboard rules.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/qt/window_view.h"
+
+namespace platform::qt {
+
+class ControlView : public WindowView {
+  public:
+    ControlView(QtBackend& backend, HWND window);
+    ~ControlView() override;
+
+    void apply(WindowChanges changes) override;
+    QWidget* widget() const override;
+
+    ControlKind kind() const { return kind_; }
+    // Set while the core takes a text this edit reported: the widget keeps its caret.
+    void set_reporting(bool reporting) { reporting_ = reporting; }
+
+  private:
+    QWidget* make_widget(const WindowState& state, QWidget* parent);
+    void apply_text(const WindowState& state);
+    void apply_control(const WindowState& state);
+    void text_edited(const QString& text);
+
+    QPointer<QWidget> widget_;
+    ControlKind kind_ = ControlKind::none;
+    bool updating_ = false;  // the widget is being set from the core's state
+    bool reporting_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,45 @@
+#pragma once
+// GetOpenFileName and GetSaveFileName: Qt's own (non-native) file dialog with the program's
+// template controls below it.
+//
+// The core has built the dialog from the program's template, hidden; its standard controls
+// (name edit, lists, drives, OK, Cancel, Help, Read Only) are Qt's here, and every other
+// control of the template (such as "Clear Life Plane on Load", or the description, owner and
+// comment fields) is moved into the Qt dialog at its place relative to the others. Those
+// controls keep being the core's: their input is reported, the hook sees them as dialog items,
+// and they go back into the hidden dialog when the chooser closes. Overwrite and existence
+// checks are the core's, with its own messages; it opens the chooser again when a check fails.
+
+#include <QPointer>
+#include <vector>
+
+#include "platform/qt/modal_presenter.h"
+
+class QFileDialog;
+
+namespace platform::qt {
+
+class FileDialogPresenter : public ModalPresenter {
+  public:
+    FileDialogPresenter(QtBackend& backend, ModalToken token, const FileDialogRequest& request);
+    ~FileDialogPresenter() override;
+    QWidget* dialog() const override;
+    void cancel() override;
+
+  private:
+    void embed_template_controls(const FileDialogRequest& request);
+    void return_template_controls();
+    void answer(bool accepted);
+
+    struct Moved {
+        QPointer<QWidget> widget;
+        QPointer<QWidget> home;
+    };
+
+    QPointer<QFileDialog> chooser_;
+    std::vector<Moved> moved_;
+    std::vector<FileFilter> filters_;
+    bool answered_ = false;
+};
+
+}  // namespace platform::qt

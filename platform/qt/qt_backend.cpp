@@ -1,0 +1,328 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/qt/control_view.h"
+#include "platform/qt/file_dialog_presenter.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/key_mapping.h"
+#include "platform/qt/modal_presenter.h"
+#include "platform/qt/text_renderer.h"
+#include "platform/qt/window_view.h"
+#include "platform/win_styles.h"
+
+namespace platform::qt {
+
+namespace {
+
+// Qt keeps references to these for the application's lifetime.
+int application_argc = 1;
+char application_name[] = "morvel";
+char* application_argv[] = {application_name, nullptr};
+
+// While the program computes and polls (the Benchmark loop polls twice a generation), Qt's
+// events are processed at most this often; reports already made are taken at every poll.
+constexpr qint64 poll_interval_ns = 2'000'000;
+
+FontSpec dialog_font() {
+    return FontSpec{"MS Sans Serif", 8};
+}
+
+}  // namespace
+
+QtBackend::QtBackend() {
+    if (!QApplication::instance()) {
+        own_application_ = std::make_unique<QApplication>(application_argc, application_argv);
+    }
+    QApplication::setFont(font_for(dialog_font()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    clock_.start();
+    since_events_.start();
+    wake_timer_.setSingleShot(true);
+    wake_timer_.setTimerType(Qt::PreciseTimer);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        metrics_.screen_width = screen->geometry().width();
+        metrics_.screen_height = screen->geometry().height();
+    }
+    const QStyle* style = QApplication::style();
+    metrics_.caption_height = std::max(18, style->pixelMetric(QStyle::PM_TitleBarHeight));
+    QMenuBar probe;
+    probe.addMenu(QStringLiteral("&File"));
+    metrics_.menu_height = probe.sizeHint().height();
+    metrics_.icon_size = std::max(16, style->pixelMetric(QStyle::PM_LargeIconSize));
+    metrics_.double_click_ms = QApplication::doubleClickInterval();
+    metrics_.double_click_distance = std::max(2, QApplication::startDragDistance() / 2);
+}
+
+QtBackend::~QtBackend() {
+    views_.clear();
+    modals_.clear();
+    finished_modals_.clear();
+    help_viewer_.reset();
+}
+
+Core& QtBackend::core() const {
+    return *core_;
+}
+
+WindowView* QtBackend::view(HWND window) const {
+    const auto found = views_.find(window.value());
+    return found == views_.end() ? nullptr : found->second.get();
+}
+
+QWidget* QtBackend::widget_of(HWND window) const {
+    const WindowView* shown = view(window);
+    return shown ? shown->widget() : nullptr;
+}
+
+QWidget* QtBackend::owner_widget(HWND owner) const {
+    for (HWND window = owner; core_ && core_->window(window);) {
+        const WindowState* state = core_->window(window);
+        QWidget* widget = widget_of(window);
+        if (widget && widget->window()->isVisible())
+            return widget->window();
+        window = (state->style & WS_CHILD) ? state->parent : state->owner;
+    }
+    return nullptr;
+}
+
+// --- Reports ---
+
+void QtBackend::report(std::function<void(Core&)> action) {
+    reports_.push_back(std::move(action));
+}
+
+void QtBackend::report_answer(std::function<void(Core&)> action) {
+    answers_.push_back(std::move(action));
+}
+
+void QtBackend::report_mouse(HWND window, MouseAction action, POINT client_point,
+                             WPARAM key_state) {
+    report([=](Core& core) { core.report_mouse(window, action, client_point, key_state); });
+}
+
+void QtBackend::report_key(const QKeyEvent& event) {
+    const VirtualKey key = map_key(event);
+    if (key.code == 0 && key.character == 0)
+        return;
+    if (event.type() == QEvent::KeyRelease) {
+        if (event.isAutoRepeat() || key.code == 0)
+            return;  // a held key repeats its key-down only
+        report([code = key.code](Core& core) { core.report_key_up(code); });
+        return;
+    }
+    report([key](Core& core) { core.report_key_down(key.code, key.character); });
+}
+
+void QtBackend::report_menu_command(HWND window, WORD id) {
+    report([=](Core& core) { core.report_menu_command(window, id); });
+}
+
+void QtBackend::report_close_request(HWND window) {
+    report([=](Core& core) { core.report_close_request(window); });
+}
+
+void QtBackend::report_edit_text(HWND edit, std::string text) {
+    report([this, edit, text = std::move(text)](Core& core) {
+        auto* control = dynamic_cast<ControlView*>(view(edit));
+        if (control)
+            control->set_reporting(true);
+        core.report_edit_text(edit, text);
+        if (auto* still = dynamic_cast<ControlView*>(view(edit)))
+            still->set_reporting(false);
+    });
+}
+
+void QtBackend::geometry_changed(HWND window) {
+    geometry_to_check_.insert(window.value());
+}
+
+void QtBackend::modal_finished(ModalToken token) {
+    const auto found = modals_.find(token);
+    if (found == modals_.end())
+        return;
+    // Deleted at the next wait, not inside the dialog's own signal.
+    finished_modals_.push_back(std::move(found->second));
+    modals_.erase(found);
+}
+
+// Runs the geometry checks and the reports made since the last call, in order. True when
+// anything was reported.
+bool QtBackend::run_reports() {
+    if (!core_)
+        return false;
+    bool reported = false;
+    while (!geometry_to_check_.empty() || !reports_.empty()) {
+        while (!geometry_to_check_.empty()) {
+            const WORD window = *geometry_to_check_.begin();
+            geometry_to_check_.erase(geometry_to_check_.begin());
+            if (WindowView* shown = view(HWND(window)))
+                shown->reconcile_geometry();
+            reported = true;
+        }
+        if (!reports_.empty()) {
+            std::function<void(Core&)> action = std::move(reports_.front());
+            reports_.pop_front();
+            action(*core_);
+            reported = true;
+        }
+    }
+    return reported;
+}
+
+bool QtBackend::run_answers() {
+    if (!core_ || answers_.empty())
+        return false;
+    std::function<void(Core&)> action = std::move(answers_.front());
+    answers_.pop_front();
+    action(*core_);
+    return true;
+}
+
+void QtBackend::process_qt_events(bool wait) {
+    finished_modals_.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                         : QEventLoop::AllEvents);
+    since_events_.restart();
+}
+
+// --- Backend: session, clock, waiting ---
+
+void QtBackend::attach(Core& core) {
+    core_ = &core;
+}
+
+void QtBackend::detach() {
+    modals_.clear();
+    finished_modals_.clear();
+    views_.clear();
+    if (help_viewer_)
+        help_viewer_.reset();
+    reports_.clear();
+    answers_.clear();
+    geometry_to_check_.clear();
+    core_ = nullptr;
+}
+
+SystemMetrics QtBackend::system_metrics() const {
+    return metrics_;
+}
+
+DWORD QtBackend::now() {
+    return static_cast<DWORD>(clock_.elapsed());
+}
+
+void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
+    if (run_reports() || run_answers())
+        return;
+    for (;;) {
+        if (deadline) {
+            const auto remaining = static_cast<std::int32_t>(*deadline - now());
+            if (remaining <= 0) {
+                process_qt_events(false);
+                run_reports();
+                return;
+            }
+            wake_timer_.start(remaining);
+        }
+        process_qt_events(true);
+        wake_timer_.stop();
+        if (run_reports() || run_answers())
+            return;
+        if (deadline && static_cast<std::int32_t>(*deadline - now()) <= 0)
+            return;
+    }
+}
+
+void QtBackend::poll_input() {
+    if (since_events_.nsecsElapsed() >= poll_interval_ns)
+        process_qt_events(false);
+    run_reports();
+}
+
+POINT QtBackend::cursor_position() {
+    const QPoint point = QCursor::pos();
+    return POINT{point.x(), point.y()};
+}
+
+// --- Backend: presentation ---
+
+void QtBackend::window_created(HWND window) {
+    if (!core_)
+        return;
+    if (std::unique_ptr<WindowView> created = WindowView::create(*this, window)) {
+        views_[window.value()] = std::move(created);
+    }
+}
+
+void QtBackend::window_destroyed(HWND window) {
+    geometry_to_check_.erase(window.value());
+    views_.erase(window.value());
+}
+
+void QtBackend::window_changed(HWND window, WindowChanges changes) {
+    if (WindowView* shown = view(window))
+        shown->apply(changes);
+}
+
+void QtBackend::surface_changed(HWND window, const RECT& rect) {
+    if (WindowView* shown = view(window))
+        shown->surface_changed(rect);
+}
+
+// --- Backend: text ---
+
+FontMetrics QtBackend::font_metrics(const FontSpec& font) {
+    return metrics_for(font);
+}
+
+SIZE QtBackend::text_extent(const FontSpec& font, std::string_view text) {
+    return text_extent_for(font, text);
+}
+
+void QtBackend::draw_text(Surface& surface, int x, int y, std::string_view text,
+                          const FontSpec& font, COLORREF color, const RECT& clip) {
+    draw_text_into(surface, x, y, text, font, color, clip);
+}
+
+// --- Backend: outside dialogs and help ---
+
+void QtBackend::begin_message_box(ModalToken token, const MessageBoxRequest& request) {
+    modals_[token] = std::make_unique<MessageBoxPresenter>(*this, token, request);
+}
+
+void QtBackend::begin_file_dialog(ModalToken token, const FileDialogRequest& request) {
+    modals_[token] = std::make_unique<FileDialogPresenter>(*this, token, request);
+}
+
+void QtBackend::begin_color_chooser(ModalToken token, const ColorChooserRequest& request) {
+    modals_[token] = std::make_unique<ColorChooserPresenter>(*this, token, request);
+}
+
+void QtBackend::cancel_modal(ModalToken token) {
+    const auto found = modals_.find(token);
+    if (found == modals_.end())
+        return;
+    found->second->cancel();
+    finished_modals_.push_back(std::move(found->second));
+    modals_.erase(found);
+}
+
+BOOL QtBackend::show_help(const HelpRequest& request) {
+    if (!help_viewer_)
+        help_viewer_ = std::make_unique<HelpViewer>();
+    return help_viewer_->show(request, owner_widget(request.owner));
+}
+
+void QtBackend::beep(UINT) {
+    QApplication::beep();
+}
+
+}  // namespace platform::qt

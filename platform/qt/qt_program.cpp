@@ -1,0 +1,16 @@
+#include "platform/qt/qt_program.h"
+
+#include <QApplication>
+
+#include "platform/qt/qt_backend.h"
+
+namespace platform::qt {
+
+int run_qt_program(EntryPoint entry, const ResourceTable& resources, int argc, char** argv,
+                   const ProgramOptions& options) {
+    QApplication application(argc, argv);
+    QtBackend backend;
+    return run_program(entry, resources, backend, options);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,338 @@
+// Dialogs, message boxes, the colour chooser, the file dialogs and help on the Qt backend, each
+// answered the way a user would while the program waits in its modal loop.
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <fstream>
+
+#include "platform/qt/modal_presenter.h"
+#include "qt_fixture.h"
+
+namespace {
+
+using qt_test::QtTest;
+
+constexpr DialogItemTemplate sample_items[] = {
+    {ControlClass::button, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 60, 40, 14},
+    {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 60, 60, 40, 14},
+    {ControlClass::edit, 101, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, 10, 50, 12},
+    {ControlClass::static_text, -1, "Number:", SS_LEFT, 10, 12, 50, 8},
+    {ControlClass::button, 102, "&Tick", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 30, 60, 12},
+    {ControlClass::static_text, -1, "", SS_BLACKFRAME, 5, 5, 120, 45},
+    {ControlClass::button, 103, "", BS_OWNERDRAW, 90, 30, 19, 14},
+};
+constexpr DialogTemplate sample_dialogs[] = {
+    {2, "Sample", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 20,
+     20, 140, 80, "MS Sans Serif", 8, sample_items},
+};
+
+constexpr DialogItemTemplate open_items[] = {
+    {ControlClass::static_text, FILE_DIALOG_NAME_LABEL, "File &Name:", SS_LEFT, 6, 6, 76, 9},
+    {ControlClass::edit, FILE_DIALOG_NAME_EDIT, "", ES_AUTOHSCROLL | WS_BORDER, 6, 16, 90, 12},
+    {ControlClass::list_box, FILE_DIALOG_FILE_LIST, "", WS_BORDER, 6, 32, 90, 68},
+    {ControlClass::button, IDOK, "OK", BS_DEFPUSHBUTTON, 208, 6, 50, 14},
+    {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON, 208, 24, 50, 14},
+    {ControlClass::button, FILE_DIALOG_READ_ONLY_CHECK, "&Read Only", BS_AUTOCHECKBOX, 208, 68, 50,
+     12},
+    {ControlClass::button, 100, "Clear Life Plane on Load", BS_AUTOCHECKBOX, 7, 137, 94, 12},
+};
+constexpr DialogTemplate all_dialogs[] = {
+    sample_dialogs[0],
+    {7, "Open", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 36, 38, 264, 156,
+     "Helv", 8, open_items},
+};
+
+struct DialogLog {
+    std::vector<UINT> messages;
+    std::vector<WPARAM> commands;
+    std::vector<UINT> draw_actions;
+    int timer_ticks = 0;
+};
+DialogLog* dialog_log = nullptr;
+
+BOOL sample_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (dialog_log)
+        dialog_log->messages.push_back(message);
+    switch (message) {
+        case WM_INITDIALOG:
+            SetDlgItemText(dialog, 101, "7");
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (dialog_log)
+                dialog_log->draw_actions.push_back(item->itemAction);
+            const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+            FillRect(item->hDC, &item->rcItem, brush);
+            DeleteObject(brush);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (dialog_log)
+                dialog_log->commands.push_back(wParam);
+            if (wParam == IDOK || wParam == IDCANCEL) {
+                EndDialog(dialog, wParam);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+class QtDialogTest : public QtTest {
+  protected:
+    ResourceTable resources() override { return ResourceTable{{}, all_dialogs}; }
+    void SetUp() override {
+        QtTest::SetUp();
+        dialog_log = &log;
+    }
+    void TearDown() override {
+        dialog_log = nullptr;
+        QtTest::TearDown();
+    }
+
+    HWND dialog() { return core().modal_dialog(); }
+    QWidget* item(int id) { return backend.widget_of(GetDlgItem(dialog(), id)); }
+    platform::qt::ModalPresenter* presenter_widget() { return nullptr; }
+
+    template <typename Widget>
+    static Widget* shown_widget() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    DialogLog log;
+};
+
+TEST_F(QtDialogTest, TemplateControlsSitAtTheirDialogUnitsAndOkEndsTheDialog) {
+    const HWND owner = create_window();
+    pump();
+    std::vector<QRect> expected;
+    std::vector<QRect> shown;
+    bool edit_shows_text = false;
+    bool check_box_checked_by_click = false;
+    then([&] {
+        for (int id : {IDOK, 101, 102, 103}) {
+            RECT rect{0, 0, 0, 0};
+            for (const DialogItemTemplate& control : sample_items) {
+                if (control.id == id)
+                    rect = {control.x, control.y, control.cx, control.cy};
+            }
+            MapDialogRect(dialog(), &rect);  // position and size, each converted on its own
+            expected.push_back(QRect(rect.left, rect.top, rect.right, rect.bottom));
+            shown.push_back(item(id)->geometry());
+        }
+        edit_shows_text = qobject_cast<QLineEdit*>(item(101))->text() == "7";
+        QTest::mouseClick(item(102), Qt::LeftButton);
+    });
+    then([&] {
+        check_box_checked_by_click = qobject_cast<QCheckBox*>(item(102))->isChecked();
+        QTest::mouseClick(item(IDOK), Qt::LeftButton);
+    });
+    start_steps();
+    const int result = DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(edit_shows_text);
+    EXPECT_TRUE(check_box_checked_by_click);
+    EXPECT_NE(std::find(log.commands.begin(), log.commands.end(), 102), log.commands.end());
+    EXPECT_NE(std::find(log.draw_actions.begin(), log.draw_actions.end(), ODA_DRAWENTIRE),
+              log.draw_actions.end());
+}
+
+TEST_F(QtDialogTest, TypingEditsTheCoreTextAndEscapeCancels) {
+    const HWND owner = create_window();
+    pump();
+    std::string text_after_typing;
+    QImage owner_drawn;
+    then([&] {
+        auto* edit = qobject_cast<QLineEdit*>(item(101));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "42");
+    });
+    then([&] {
+        char buffer[16] = {};
+        GetDlgItemText(dialog(), 101, buffer, sizeof buffer);
+        text_after_typing = buffer;
+        owner_drawn = item(103)->grab().toImage();
+        QTest::keyClick(item(101), Qt::Key_Escape);
+    });
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure), IDCANCEL);
+    EXPECT_EQ(text_after_typing, "42");
+    ASSERT_FALSE(owner_drawn.isNull());
+    EXPECT_EQ(owner_drawn.pixelColor(5, 5), QColor(0, 0, 255));  // drawn through WM_DRAWITEM
+}
+
+TEST_F(QtDialogTest, OwnerGetsNoInputWhileItsDialogIsOpenAndTimersKeepTicking) {
+    const HWND owner = create_window();
+    SetTimer(owner, 1, 10, nullptr);
+    pump();
+    QWidget* owner_client = client_of(owner);
+    then([&] { QTest::mouseClick(owner_client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); });
+    then([] {});
+    then([&] { QTest::mouseClick(item(IDCANCEL), Qt::LeftButton); });
+    record.messages.clear();
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure), IDCANCEL);
+    EXPECT_TRUE(received(owner, {WM_LBUTTONDOWN}).empty());
+    EXPECT_FALSE(received(owner, {WM_TIMER}).empty());
+    KillTimer(owner, 1);
+}
+
+TEST_F(QtDialogTest, MessageBoxShowsTextAndReturnsTheButtonPressed) {
+    const HWND owner = create_window();
+    SetTimer(owner, 1, 10, nullptr);
+    pump();
+    QString title;
+    QString text;
+    then([&] {
+        auto* box = shown_widget<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+    });
+    then([&] { shown_widget<QMessageBox>()->button(QMessageBox::No)->click(); });
+    record.messages.clear();
+    start_steps();
+    EXPECT_EQ(MessageBox(owner, "Replace it?\r\nSure?", "Morvel", MB_YESNO | MB_ICONEXCLAMATION),
+              IDNO);
+    EXPECT_EQ(title, "Morvel");
+    EXPECT_EQ(text, "Replace it?\nSure?");
+    EXPECT_FALSE(received(owner, {WM_TIMER}).empty());
+    KillTimer(owner, 1);
+}
+
+TEST_F(QtDialogTest, ColorChooserTakesAndGivesBackTheCustomColors) {
+    const HWND owner = create_window();
+    pump();
+    COLORREF custom[16];
+    for (int i = 0; i < 16; ++i)
+        custom[i] = RGB(i * 10, 0, 0);
+    QColor offered_custom;
+    QColor offered_current;
+    then([&] {
+        auto* chooser = shown_widget<QColorDialog>();
+        ASSERT_NE(chooser, nullptr);
+        offered_custom = QColorDialog::customColor(3);
+        offered_current = chooser->currentColor();
+        QColorDialog::setCustomColor(5, QColor(9, 8, 7));
+        chooser->setCurrentColor(QColor(1, 2, 3));
+        chooser->accept();
+    });
+    start_steps();
+    CHOOSECOLOR request;
+    request.hwndOwner = owner;
+    request.rgbResult = RGB(40, 50, 60);
+    request.lpCustColors = custom;
+    request.Flags = CC_RGBINIT;
+    ASSERT_TRUE(ChooseColor(&request));
+    EXPECT_EQ(request.rgbResult, RGB(1, 2, 3));
+    EXPECT_EQ(offered_custom, QColor(30, 0, 0));
+    EXPECT_EQ(offered_current, QColor(40, 50, 60));
+    EXPECT_EQ(custom[5], RGB(9, 8, 7));
+    EXPECT_EQ(custom[6], RGB(60, 0, 0));
+
+    then([&] { shown_widget<QColorDialog>()->reject(); });
+    start_steps();
+    request.rgbResult = RGB(40, 50, 60);
+    EXPECT_FALSE(ChooseColor(&request));
+    EXPECT_EQ(request.rgbResult, RGB(40, 50, 60));
+}
+
+struct HookLog {
+    bool checked_at_ok = true;
+};
+HookLog* hook_log = nullptr;
+
+UINT open_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        CheckDlgButton(dialog, 100, BST_CHECKED);
+    if (message == WM_COMMAND && wParam == IDOK && hook_log) {
+        hook_log->checked_at_ok = IsDlgButtonChecked(dialog, 100) == BST_CHECKED;
+    }
+    return 0;
+}
+
+TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const std::string file = directory.path().toStdString() + "/glider.lif";
+    std::ofstream(file) << "#Life 1.05\n";
+    HookLog hooks;
+    hook_log = &hooks;
+    QString check_box_text;
+    bool checked_when_shown = false;
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        QCheckBox* check_box = nullptr;
+        for (QCheckBox* candidate : chooser->findChildren<QCheckBox*>()) {
+            if (candidate->text() == "Clear Life Plane on Load")
+                check_box = candidate;
+        }
+        ASSERT_NE(check_box, nullptr);
+        check_box_text = check_box->text();
+        checked_when_shown = check_box->isChecked();
+        QTest::mouseClick(check_box, Qt::LeftButton);
+    });
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        chooser->selectFile(QString::fromStdString(file));
+        static_cast<QDialog*>(chooser)->accept();  // as the Open button does
+    });
+    start_steps();
+    char path[256] = {};
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance();
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrInitialDir = nullptr;
+    request.lpstrTitle = "Open life pattern";
+    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    request.lpfnHook = open_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(7);
+    EXPECT_TRUE(GetOpenFileName(&request));
+    hook_log = nullptr;
+    EXPECT_EQ(std::string(path), file);
+    EXPECT_EQ(check_box_text, "Clear Life Plane on Load");
+    EXPECT_TRUE(checked_when_shown);
+    EXPECT_FALSE(hooks.checked_at_ok);
+}
+
+TEST_F(QtDialogTest, HelpViewerShowsTheProgramsDocumentAndQuits) {
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const std::string file = directory.path().toStdString() + "/morvel.hlp";
+    std::ofstream(file) << "# Morvel Help\n\nPress g to start the run.\n";
+    EXPECT_TRUE(WinHelp(owner, file.c_str(), HELP_INDEX, 0));
+    auto* browser = QApplication::activeWindow() ? nullptr : static_cast<QTextBrowser*>(nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = widget->findChild<QTextBrowser*>(); found && widget->isVisible())
+            browser = found;
+    }
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Press g to start the run."));
+    EXPECT_TRUE(WinHelp(owner, file.c_str(), HELP_HELPONHELP, 0));
+    EXPECT_TRUE(browser->toPlainText().contains("Using Help"));
+    EXPECT_TRUE(WinHelp(owner, file.c_str(), HELP_QUIT, 0));
+    EXPECT_FALSE(browser->window()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// A session on the Qt backend with one recording window class, "Test", and a way to act as the
+// user while the program waits inside a modal loop.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/program.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/window_view.h"
+#include "platform/windows_api.h"
+
+namespace qt_test {
+
+struct Recorder {
+    std::vector<MSG> messages;
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;
+};
+
+inline Recorder* recorder = nullptr;
+
+inline LRESULT recording_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (recorder) {
+        MSG msg;
+        msg.hwnd = window;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        recorder->messages.push_back(msg);
+        if (recorder->handler) {
+            if (auto answer = recorder->handler(window, message, wParam, lParam))
+                return *answer;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class QtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session_ = std::make_unique<platform::Session>(backend, resources());
+        recorder = &record;
+        WNDCLASS window_class;
+        window_class.style = CS_DBLCLKS;
+        window_class.lpfnWndProc = recording_procedure;
+        window_class.cbWndExtra = 4;
+        window_class.hInstance = session_->instance();
+        window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+        window_class.lpszClassName = "Test";
+        ASSERT_NE(RegisterClass(&window_class), 0);
+    }
+    void TearDown() override {
+        step_timer_.reset();
+        session_.reset();
+        recorder = nullptr;
+    }
+
+    virtual ResourceTable resources() { return {}; }
+
+    HWND create_window(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HMENU menu = HMENU(),
+                       RECT rect = {40, 50, 440, 350}, HWND parent = HWND()) {
+        return CreateWindow("Test", "test window", style, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, parent, menu,
+                            session_->instance(), nullptr);
+    }
+
+    // Lets Qt deliver what it has and the program dispatch what the backend reported.
+    void pump() {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::processEvents();
+            backend.poll_input();
+            platform::dispatch_pending_messages();
+        }
+    }
+
+    // Runs the steps one by one while the program waits (in a modal loop, say), each after the
+    // program has handled what the one before did.
+    void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void start_steps() {
+        step_timer_ = std::make_unique<QTimer>();
+        QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
+            if (steps_.empty())
+                return;
+            std::function<void()> step = std::move(steps_.front());
+            steps_.pop_front();
+            step();
+        });
+        step_timer_->start(20);
+    }
+
+    std::vector<MSG> received(HWND window, std::vector<UINT> only = {}) const {
+        std::vector<MSG> found;
+        for (const MSG& msg : record.messages) {
+            if (msg.hwnd != window)
+                continue;
+            if (!only.empty() && std::find(only.begin(), only.end(), msg.message) == only.end())
+                continue;
+            found.push_back(msg);
+        }
+        return found;
+    }
+    std::vector<UINT> received_numbers(HWND window, std::vector<UINT> only = {}) const {
+        std::vector<UINT> numbers;
+        for (const MSG& msg : received(window, std::move(only)))
+            numbers.push_back(msg.message);
+        return numbers;
+    }
+
+    // The widget that shows a window's client surface.
+    QWidget* client_of(HWND window) const { return backend.view(window)->content(); }
+
+    platform::Core& core() { return session_->core(); }
+    HINSTANCE instance() { return session_->instance(); }
+
+    platform::qt::QtBackend backend;
+    Recorder record;
+
+  private:
+    std::unique_ptr<platform::Session> session_;
+    std::deque<std::function<void()>> steps_;
+    std::unique_ptr<QTimer> step_timer_;
+};
+
+}  // namespace qt_test

@@ -1,0 +1,354 @@
+// Top-level and child windows on the Qt backend: menus, keys, mouse, the close box, sizes and
+// placement, the caption, painting and text.
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTest>
+
+#include "qt_fixture.h"
+
+namespace {
+
+using qt_test::QtTest;
+
+constexpr MenuItemTemplate run_items[] = {
+    {"&Go\tg", 4},
+    {"&Stop\tg", 5, MF_GRAYED},
+    {nullptr, 0, MF_SEPARATOR},
+    {"&Hide\th", 8, MF_CHECKED},
+};
+constexpr MenuItemTemplate bar_items[] = {{"&Run", 0, MF_POPUP, run_items}};
+constexpr MenuTemplate menus[] = {{1, bar_items}};
+
+class QtWindowTest : public QtTest {
+  protected:
+    ResourceTable resources() override { return ResourceTable{menus}; }
+
+    QAction* run_action(HWND window, int index) {
+        QMenuBar* bar = backend.widget_of(window)->findChild<QMenuBar*>();
+        return bar->actions().at(0)->menu()->actions().at(index);
+    }
+};
+
+TEST_F(QtWindowTest, MenuBarShowsTheMenuAndReportsTheChosenCommand) {
+    const HWND window =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    pump();
+    QMenuBar* bar = backend.widget_of(window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions().at(0)->text(), "&Run");
+    QAction* go = run_action(window, 0);
+    EXPECT_EQ(go->text(), "&Go\tg");
+    EXPECT_TRUE(go->isEnabled());
+    EXPECT_FALSE(run_action(window, 1)->isEnabled());
+    EXPECT_TRUE(run_action(window, 2)->isSeparator());
+    EXPECT_TRUE(run_action(window, 3)->isChecked());
+
+    go->trigger();
+    pump();
+    const std::vector<MSG> commands = received(window, {WM_COMMAND});
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 4);
+    EXPECT_EQ(commands[0].lParam, 0);
+}
+
+TEST_F(QtWindowTest, MenuStateChangesAreShownAndMenuCanGoAndComeBack) {
+    const HWND window =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    EnableMenuItem(GetMenu(window), 5, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(GetMenu(window), 4, MF_BYCOMMAND | MF_GRAYED);
+    CheckMenuItem(GetMenu(window), 8, MF_BYCOMMAND | MF_UNCHECKED);
+    pump();
+    EXPECT_FALSE(run_action(window, 0)->isEnabled());
+    EXPECT_TRUE(run_action(window, 1)->isEnabled());
+    EXPECT_FALSE(run_action(window, 3)->isChecked());
+    run_action(window, 1)->trigger();
+    pump();
+    ASSERT_EQ(received(window, {WM_COMMAND}).size(), 1u);
+    EXPECT_EQ(received(window, {WM_COMMAND})[0].wParam, 5);
+
+    QMenuBar* bar = backend.widget_of(window)->findChild<QMenuBar*>();
+    const HMENU menu = GetMenu(window);
+    SetMenu(window, HMENU());
+    DestroyMenu(menu);
+    pump();
+    EXPECT_TRUE(bar->isHidden());
+    SetMenu(window, LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    pump();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(run_action(window, 0)->isEnabled());  // fresh from the resource
+}
+
+TEST_F(QtWindowTest, KeyPressGivesKeyDownThenCharThenKeyUp) {
+    const HWND window = create_window();
+    SetFocus(window);
+    pump();
+    record.messages.clear();
+    QTest::keyClick(client_of(window), 'A', Qt::ShiftModifier);
+    QTest::keyClick(client_of(window), 'a');
+    pump();
+    std::vector<MSG> keys = received(window, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
+    std::erase_if(keys, [](const MSG& msg) { return msg.wParam == VK_SHIFT; });
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(keys[0].message, WM_KEYDOWN);
+    EXPECT_EQ(keys[0].wParam, 'A');
+    EXPECT_EQ(keys[1].message, WM_CHAR);
+    EXPECT_EQ(keys[1].wParam, 'A');
+    EXPECT_EQ(keys[2].message, WM_KEYUP);
+    EXPECT_EQ(keys[4].message, WM_CHAR);
+    EXPECT_EQ(keys[4].wParam, 'a');
+}
+
+TEST_F(QtWindowTest, KeypadWithNumLockOnTypesDigitsAndOffOnlyMoves) {
+    const HWND window = create_window();
+    SetFocus(window);
+    pump();
+    record.messages.clear();
+    QTest::keyClick(client_of(window), Qt::Key_3, Qt::KeypadModifier);
+    QTest::keyClick(client_of(window), Qt::Key_Clear, Qt::KeypadModifier);
+    pump();
+    const std::vector<MSG> keys = received(window, {WM_KEYDOWN, WM_CHAR});
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].wParam, VK_NUMPAD3);
+    EXPECT_EQ(keys[1].message, WM_CHAR);
+    EXPECT_EQ(keys[1].wParam, '3');
+    EXPECT_EQ(keys[2].message, WM_KEYDOWN);
+    EXPECT_EQ(keys[2].wParam, VK_CLEAR);
+}
+
+TEST_F(QtWindowTest, ClicksArriveWithClientCoordinatesAndDoubleClicksByClass) {
+    const HWND window = create_window();
+    pump();
+    record.messages.clear();
+    QTest::mouseClick(client_of(window), Qt::LeftButton, Qt::NoModifier, QPoint(17, 23));
+    QTest::mouseClick(client_of(window), Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
+    pump();
+    const std::vector<MSG> clicks =
+        received(window, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP});
+    ASSERT_EQ(clicks.size(), 4u);
+    EXPECT_EQ(clicks[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(LOWORD(clicks[0].lParam), 17);
+    EXPECT_EQ(HIWORD(clicks[0].lParam), 23);
+    EXPECT_EQ(clicks[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(clicks[1].message, WM_LBUTTONUP);
+    EXPECT_EQ(clicks[2].message, WM_RBUTTONDOWN);
+    EXPECT_EQ(LOWORD(clicks[2].lParam), 5);
+
+    record.messages.clear();
+    // Qt delivers a double click as press, release, double click, release.
+    QTest::mouseClick(client_of(window), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseDClick(client_of(window), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(client_of(window), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    pump();
+    EXPECT_EQ(received_numbers(window, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+}
+
+TEST_F(QtWindowTest, CapturedMouseMovesOutsideTheWindowKeepNegativeCoordinates) {
+    const HWND window = create_window();
+    pump();
+    SetCapture(window);
+    record.messages.clear();
+    QMouseEvent move(QEvent::MouseMove, QPointF(-5, -7), QPointF(-5, -7), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client_of(window), &move);
+    pump();
+    const std::vector<MSG> moves = received(window, {WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(static_cast<short>(LOWORD(moves[0].lParam)), -5);
+    EXPECT_EQ(static_cast<short>(HIWORD(moves[0].lParam)), -7);
+    EXPECT_EQ(moves[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    ReleaseCapture();
+}
+
+TEST_F(QtWindowTest, CloseBoxAsksTheProgramWhichMayKeepTheWindow) {
+    const HWND window = create_window();
+    record.handler = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CLOSE)
+            return 0;  // the program says no
+        return std::nullopt;
+    };
+    pump();
+    backend.widget_of(window)->close();
+    pump();
+    EXPECT_EQ(received_numbers(window, {WM_CLOSE}).size(), 1u);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(backend.widget_of(window)->isVisible());
+
+    record.handler = nullptr;
+    backend.widget_of(window)->close();
+    pump();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(backend.widget_of(window), nullptr);
+}
+
+TEST_F(QtWindowTest, ClientAreaSitsWhereTheCoreHasIt) {
+    const HWND window =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    pump();
+    const platform::WindowState* state = core().window(window);
+    const QWidget* client = client_of(window);
+    EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)),
+              QPoint(state->client_rect.left, state->client_rect.top));
+    EXPECT_EQ(client->width(), state->client_rect.right - state->client_rect.left);
+    EXPECT_EQ(client->height(), state->client_rect.bottom - state->client_rect.top);
+}
+
+TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
+    const HWND window = create_window();
+    pump();
+    RECT before;
+    GetWindowRect(window, &before);
+    record.messages.clear();
+    QWidget* frame = backend.widget_of(window);
+    frame->resize(300, 200);
+    pump();
+    const std::vector<MSG> sizes = received(window, {WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(LOWORD(sizes.back().lParam), 300);
+    EXPECT_EQ(HIWORD(sizes.back().lParam), 200);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+
+    RECT normal;
+    GetWindowRect(window, &normal);
+    frame->showMaximized();
+    pump();
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(window, &placement);
+    EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left,
+              normal.right - normal.left);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top,
+              normal.bottom - normal.top);
+    EXPECT_EQ(received(window, {WM_SIZE}).back().wParam, SIZE_MAXIMIZED);
+
+    ShowWindow(window, SW_SHOWNORMAL);
+    pump();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(client_of(window)->size(), QSize(300, 200));
+}
+
+TEST_F(QtWindowTest, CaptionHiddenAndShownAgainFollowsTheStyle) {
+    const HWND window = create_window();
+    pump();
+    QWidget* frame = backend.widget_of(window);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const LONG_PTR style = GetWindowLong(window, GWL_STYLE);
+    SetWindowLong(window, GWL_STYLE, style & 0xFFB4FFFF);
+    SetWindowPos(window, HWND(), 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(window, SW_SHOW);
+    pump();
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::FramelessWindowHint);  // the sizing border stays
+    EXPECT_TRUE(frame->isVisible());
+
+    SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | 0x000B0000 | WS_CAPTION);
+    SetWindowPos(window, HWND(), 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(window, SW_SHOW);
+    pump();
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame->isVisible());
+    const platform::WindowState* state = core().window(window);
+    EXPECT_EQ(client_of(window)->mapToGlobal(QPoint(0, 0)),
+              QPoint(state->client_rect.left, state->client_rect.top));
+}
+
+// Records the rectangles Qt asks a widget to paint.
+class PaintLog : public QObject {
+  public:
+    std::vector<QRect> rects;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(QtWindowTest, DrawingIsShownAndOnlyTheChangedRectangleIsRepainted) {
+    const HWND window = create_window();
+    pump();
+    PaintLog log;
+    client_of(window)->installEventFilter(&log);
+    const HDC dc = GetDC(window);
+    const HBRUSH brush = CreateSolidBrush(RGB(200, 30, 60));
+    const HBRUSH old_brush = SelectObject(dc, brush);
+    SelectObject(dc, HPEN(GetStockObject(NULL_PEN)));
+    Rectangle(dc, 10, 20, 16, 28);  // fills 10..14 by 20..26
+    SelectObject(dc, old_brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+    pump();
+    ASSERT_FALSE(log.rects.empty());
+    for (const QRect& rect : log.rects)
+        EXPECT_TRUE(QRect(10, 20, 5, 7).contains(rect)) << rect.x();
+
+    const QImage shown = client_of(window)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(12, 22), QColor(200, 30, 60));
+    EXPECT_EQ(shown.pixelColor(14, 26), QColor(200, 30, 60));
+    EXPECT_EQ(shown.pixelColor(15, 22), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(12, 27), QColor(255, 255, 255));
+    client_of(window)->removeEventFilter(&log);
+}
+
+TEST_F(QtWindowTest, TextOutDrawsGlyphsIntoTheSurfaceAndKeepsPixelsComparable) {
+    const HWND window = create_window();
+    pump();
+    const HDC dc = GetDC(window);
+    TextOut(dc, 4, 6, "Generations", 11);
+    const DWORD extent = GetTextExtent(dc, "Generations", 11);
+    ReleaseDC(window, dc);
+    const platform::Surface& surface = *core().surface(window);
+    int inked = 0;
+    int stray = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF pixel = surface.pixel(x, y);
+            EXPECT_EQ(pixel >> 24, 0u);
+            if (pixel == RGB(255, 255, 255))
+                continue;
+            const bool inside =
+                x >= 4 && x < 4 + LOWORD(extent) && y >= 6 && y < 6 + HIWORD(extent);
+            (inside ? inked : stray) += 1;
+        }
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(stray, 0);
+    ASSERT_FALSE(core().text_log().empty());
+    EXPECT_EQ(core().text_log().back().text, "Generations");
+}
+
+TEST_F(QtWindowTest, ChildWindowShowsItsOwnSurfaceInsideItsParent) {
+    const HWND parent = create_window();
+    const HWND child = CreateWindow("Test", "child", WS_CHILD | WS_VISIBLE, 30, 40, 100, 24, parent,
+                                    HMENU(7), instance(), nullptr);
+    pump();
+    QWidget* widget = backend.widget_of(child);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget(), client_of(parent));
+    EXPECT_EQ(widget->geometry(), QRect(30, 40, 100, 24));
+    record.messages.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(3, 4));
+    pump();
+    ASSERT_EQ(received(child, {WM_LBUTTONDOWN}).size(), 1u);
+    EXPECT_EQ(LOWORD(received(child, {WM_LBUTTONDOWN})[0].lParam), 3);
+    EXPECT_TRUE(received(parent, {WM_LBUTTONDOWN}).empty());
+}
+
+}  // namespace

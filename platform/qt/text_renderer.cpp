@@ -1,0 +1,105 @@
+#include "platform/qt/text_renderer.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+
+namespace platform::qt {
+
+namespace {
+
+constexpr double reference_dpi = 96.0;
+
+QString family_for(const std::string& name) {
+    // Bitmap fonts of the original system are not installed here; any sans serif stands in.
+    if (name.empty() || name == "System" || name == "MS Sans Serif" || name == "Helv" ||
+        name == "Helvetica" || name == "Arial") {
+        return QStringLiteral("DejaVu Sans");
+    }
+    if (name == "Courier" || name == "Courier New" || name == "Fixedsys" || name == "Terminal") {
+        return QStringLiteral("DejaVu Sans Mono");
+    }
+    return to_qt(name);
+}
+
+}  // namespace
+
+QFont font_for(const FontSpec& font) {
+    QFont result;
+    result.setFamilies(
+        {family_for(font.name), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
+    const int points = font.point_size > 0 ? font.point_size : 10;
+    result.setPixelSize(std::max(1, static_cast<int>(std::lround(points * reference_dpi / 72.0))));
+    if (font.name == "System")
+        result.setBold(true);
+    result.setHintingPreference(QFont::PreferFullHinting);
+    return result;
+}
+
+FontMetrics metrics_for(const FontSpec& font) {
+    const QFontMetrics metrics(font_for(font));
+    return FontMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+}
+
+SIZE text_extent_for(const FontSpec& font, std::string_view text) {
+    const QFontMetrics metrics(font_for(font));
+    return SIZE{metrics.horizontalAdvance(to_qt(text)), metrics.height()};
+}
+
+void draw_text_into(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
+                    COLORREF color, const RECT& clip) {
+    if (text.empty())
+        return;
+    const QFont qt_font = font_for(font);
+    const QFontMetrics metrics(qt_font);
+    const QString qt_text = to_qt(text);
+    // The glyphs' box, widened by a pixel for antialiased edges and overhangs.
+    const QRect glyphs =
+        metrics.boundingRect(qt_text)
+            .translated(x, y + metrics.ascent())
+            .united(QRect(x, y, metrics.horizontalAdvance(qt_text), metrics.height()))
+            .adjusted(-1, -1, 1, 1);
+    const RECT bounds{std::max({clip.left, 0, glyphs.left()}),
+                      std::max({clip.top, 0, glyphs.top()}),
+                      std::min({clip.right, surface.width(), glyphs.right() + 1}),
+                      std::min({clip.bottom, surface.height(), glyphs.bottom() + 1})};
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom)
+        return;
+
+    // COLORREF pixels are R, G, B, X bytes in memory: an RGBX8888 image over the same buffer.
+    QImage image(reinterpret_cast<uchar*>(surface.data()), surface.width(), surface.height(),
+                 surface.width() * 4, QImage::Format_RGBX8888);
+    {
+        QPainter painter(&image);
+        painter.setFont(qt_font);
+        painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+        painter.setClipRect(
+            QRect(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
+        painter.drawText(x, y + metrics.ascent(), qt_text);
+    }
+    // Qt fills the unused byte with 255; surfaces keep it 0 so that pixels compare as COLORREFs.
+    for (int row = bounds.top; row < bounds.bottom; ++row) {
+        COLORREF* pixel = surface.data() + static_cast<std::size_t>(row) * surface.width();
+        for (int column = bounds.left; column < bounds.right; ++column)
+            pixel[column] &= 0x00FFFFFF;
+    }
+}
+
+QString to_qt(std::string_view text) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString result =
+        decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (decoder.hasError()) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return result;
+}
+
+std::string from_qt(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,30 @@
+#pragma once
+// Fonts, metrics and glyphs for the window system: the program's font names become installed
+// fonts, and text is drawn with QPainter straight into a window's surface.
+//
+// Sizes are taken at 96 dots per inch whatever the screen says, so that dialog units, and with
+// them every dialog, come out the same on every display: "MS Sans Serif" 8 becomes an 11-pixel
+// sans-serif font with an average character width of about 6 and a line height of about 13, as
+// on the original system. The font called "System" (the default of a device context) is bold.
+
+#include <QFont>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/surface.h"
+
+namespace platform::qt {
+
+QFont font_for(const FontSpec& font);
+FontMetrics metrics_for(const FontSpec& font);
+SIZE text_extent_for(const FontSpec& font, std::string_view text);
+// The text's top-left corner at (x, y); only pixels inside the clip rectangle change. Pixels keep
+// a zero high byte, as every COLORREF of a surface does.
+void draw_text_into(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
+                    COLORREF color, const RECT& clip);
+
+// Texts of the window system are UTF-8 (Latin-1 where a text is not valid UTF-8).
+QString to_qt(std::string_view text);
+std::string from_qt(const QString& text);
+
+}  // namespace platform::qt

@@ -1,0 +1,48 @@
+#include "platform/qt/top_level_frame.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "platform/qt/qt_backend.h"
+
+namespace platform::qt {
+
+TopLevelFrame::TopLevelFrame(QtBackend& backend, HWND window, QWidget* owner)
+    : QWidget(owner, Qt::Window), backend_(backend), window_(window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// The window stays until the program destroys it: closing is the program's decision.
+void TopLevelFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    backend_.report_close_request(window_);
+}
+
+void TopLevelFrame::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    backend_.geometry_changed(window_);
+}
+
+void TopLevelFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    backend_.geometry_changed(window_);
+}
+
+void TopLevelFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        backend_.geometry_changed(window_);
+}
+
+// Keys that reach the frame (the focus is on no surface of ours, or on the menu bar's parent)
+// still go to the program.
+bool TopLevelFrame::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        backend_.report_key(*static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace platform::qt
