@@ -352,6 +352,7 @@ LRESULT static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
+// FIXME: list and combo boxes hold no items; LB_* and CB_* messages are not implemented.
 LRESULT list_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         paint_with_colors(window, CTLCOLOR_LISTBOX);
