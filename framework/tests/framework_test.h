@@ -16,22 +16,13 @@
 #include "platform/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
+#include "test_resources.h"
 
 namespace morvel::testing_support {
 
 struct ProgramExit {
     int status;
 };
-
-// Resource ids of the test resources.
-inline constexpr WORD test_menu = 1;
-inline constexpr WORD controls_dialog = 10;  // OK, Cancel, number 101, text 102, colours 104 105
-inline constexpr WORD nested_dialog = 11;    // OK, Cancel, number 101
-inline constexpr WORD go_dialog = 12;        // default button Go 102, number 101, Exit 2
-inline constexpr WORD missing_dialog = 99;
-inline constexpr WORD test_icon = 1001;
-
-const ResourceTable& test_resources();
 
 // An application whose main window is whatever the test puts into main_window.
 class TestApplication : public Application {
