@@ -193,5 +193,23 @@ TEST_F(MessageQueueTest, ScriptedActionsRunWhenTheProgramWaits) {
     EXPECT_EQ(msg.hwnd, window);
 }
 
+TEST_F(MessageQueueTest, InputArrivesWhileABusyLoopPollsAndIsRemovedWithoutDispatch) {
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    SetFocus(window);
+    int polls = 0;
+    backend.set_poll_hook([&](platform::HeadlessBackend& b) {
+        if (++polls == 50)
+            b.type_char('x');
+    });
+    MSG msg;
+    int generations = 0;
+    while (!PeekMessage(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD))
+        ++generations;
+    EXPECT_EQ(generations, 49);
+    EXPECT_EQ(msg.wParam, 'X');
+    EXPECT_TRUE(received(window, {WM_KEYDOWN}).empty()) << "removed, never dispatched";
+}
+
 }  // namespace
 }  // namespace platform_test
