@@ -85,26 +85,23 @@ class FrameworkQtTest : public ::testing::Test {
     // again at the next tick, so the test does not depend on how fast widgets appear. A step
     // that waits too long fails the test and ends the run (WM_QUIT ends every modal loop).
     using Step = std::function<bool()>;
-    void run_steps(std::deque<Step> steps) {
+    void run_steps(std::deque<Step> more) {
+        steps = std::move(more);
+        QObject::connect(&step_timer, &QTimer::timeout, [this] { try_next_step(); });
+        step_timer.start(20);
+    }
+    void try_next_step() {
         constexpr int most_tries = 250;  // 5 s at one try per 20 ms
-        auto* timer = new QTimer();
-        auto remaining = std::make_shared<std::deque<Step>>(std::move(steps));
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, remaining, tries] {
-            if (remaining->empty()) {
-                timer->deleteLater();
-                return;
-            }
-            if (remaining->front()()) {
-                remaining->pop_front();
-                *tries = 0;
-            } else if (++*tries > most_tries) {
-                ADD_FAILURE() << "a step waited in vain; " << remaining->size() << " left";
-                remaining->clear();
-                PostQuitMessage(1);
-            }
-        });
-        timer->start(20);
+        if (steps.empty()) {
+            step_timer.stop();
+        } else if (steps.front()()) {
+            steps.pop_front();
+            tries = 0;
+        } else if (++tries > most_tries) {
+            ADD_FAILURE() << "a step waited in vain; " << steps.size() << " left";
+            steps.clear();
+            PostQuitMessage(1);
+        }
     }
 
     HWND box() { return session->core().modal_dialog(); }
@@ -122,6 +119,9 @@ class FrameworkQtTest : public ::testing::Test {
     platform::qt::QtBackend backend;
     std::unique_ptr<platform::Session> session;
     std::unique_ptr<ClassOnlyApplication> application;
+    QTimer step_timer;
+    std::deque<Step> steps;
+    int tries = 0;
 };
 
 TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
