@@ -3,6 +3,7 @@
 // the object's system window, the virtual operations that each message turns into, and the
 // search of a class's message map.
 
+#include <cassert>
 #include <type_traits>
 
 #include "framework/message_map.h"
@@ -57,6 +58,7 @@ LONG WindowObject::dispatch_map(const MessageMapEntry<Owner>* map, UINT message,
     } else {
         owner = dynamic_cast<Owner*>(this);  // Owner has WindowObject as a virtual base
     }
+    assert(owner != nullptr && "dispatch_map called with another class's map");
     for (const MessageMapEntry<Owner>* entry = map; entry->message != 0; ++entry) {
         if (entry->message != message) {
             continue;
