@@ -165,6 +165,8 @@ bool is_child(const Window& window);
 HWND top_level_of(HWND window);
 bool is_descendant(HWND window, HWND ancestor);
 bool accepts_input(HWND window);  // the window and its ancestors are enabled
+// Makes the window's top-level window the active one.
+void activate(HWND window);
 // Recomputes the client rectangle from the window rectangle, the style and the menu.
 void update_client_rect(Window& window);
 // Rectangles of the window and its children in screen coordinates, from their positions.
