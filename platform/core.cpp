@@ -116,6 +116,15 @@ const Surface* Core::surface(HWND handle) const {
     return window ? &window->surface : nullptr;
 }
 
+Core::IconImage Core::icon_image(HICON handle) const {
+    const Icon* icon = state_->icons.find(handle.value());
+    if (!icon || icon->pixels.size() < static_cast<std::size_t>(icon->width) *
+                                           static_cast<std::size_t>(icon->height)) {
+        return IconImage{};
+    }
+    return IconImage{icon->width, icon->height, icon->pixels};
+}
+
 HWND Core::focus() const {
     return state_->focus;
 }

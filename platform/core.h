@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,13 @@ class Core {
     std::vector<HWND> children(HWND parent) const;  // oldest first
     const MenuState* menu(HMENU menu) const;
     const Surface* surface(HWND window) const;  // the client surface
+    // The pixels of a loaded icon (LoadIcon), row after row from the top; empty when invalid.
+    struct IconImage {
+        int width = 0;
+        int height = 0;
+        std::span<const COLORREF> pixels;
+    };
+    IconImage icon_image(HICON icon) const;
     HWND focus() const;
     HWND capture() const;
     HWND active_window() const;
