@@ -92,11 +92,30 @@ constexpr MenuItemTemplate run_items[] = {
     {"&Go", 4}, {nullptr, 0, MF_SEPARATOR}, {"&Stop", 5, MF_GRAYED}};
 constexpr MenuItemTemplate menu_bar[] = {{"&Run", 0, MF_POPUP, run_items}};
 constexpr MenuTemplate menus[] = {{1, menu_bar}};
+constexpr COLORREF icon_pixels[] = {RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3), RGB(4, 4, 4)};
+constexpr IconTemplate icons[] = {{1001, 2, 2, icon_pixels}};
 
 class MenuWindowTest : public HeadlessTest {
   protected:
-    MenuWindowTest() { resources.menus = menus; }
+    MenuWindowTest() {
+        resources.menus = menus;
+        resources.icons = icons;
+    }
 };
+
+TEST_F(MenuWindowTest, TheClassIconComesFromTheResourceTable) {
+    const HWND window = create_window();
+    const HICON icon = LoadIcon(instance(), MAKEINTRESOURCE(1001));
+    ASSERT_TRUE(icon);
+    SetClassWord(window, GCW_HICON, icon.value());
+    EXPECT_EQ(core().window(window)->icon, icon);
+    const platform::Core::IconImage image = core().icon_image(icon);
+    ASSERT_EQ(image.pixels.size(), 4u);
+    EXPECT_EQ(image.pixels[3], RGB(4, 4, 4));
+    EXPECT_FALSE(LoadIcon(instance(), MAKEINTRESOURCE(1)));
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_TRUE(core().icon_image(icon).pixels.empty());
+}
 
 TEST_F(MenuWindowTest, TheMenuBarAndTheCaptionTakeClientAreaAndGiveItBack) {
     const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(),
