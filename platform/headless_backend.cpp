@@ -166,7 +166,6 @@ DWORD HeadlessBackend::now() {
 }
 
 void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
-    static int consecutive_stalls = 0;
     const auto before = [](DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) <= 0; };
     if (pause_until_) {
         const DWORD until =
@@ -179,13 +178,13 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         } else if (const std::int32_t wait = static_cast<std::int32_t>(until - clock()); wait > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         }
-        consecutive_stalls = 0;
+        consecutive_stalls_ = 0;
         return;
     }
     if (!actions_.empty()) {
         Step step = std::move(actions_.front());
         actions_.pop_front();
-        consecutive_stalls = 0;
+        consecutive_stalls_ = 0;
         if (step.pause) {
             pause_until_ = clock() + *step.pause;
         } else if (step.action) {
@@ -194,7 +193,7 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         return;
     }
     if (answer_pending_request()) {
-        consecutive_stalls = 0;
+        consecutive_stalls_ = 0;
         return;
     }
     if (deadline) {
@@ -202,19 +201,19 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         if (clock_kind_ == Clock::real) {
             if (wait > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-            consecutive_stalls = 0;
+            consecutive_stalls_ = 0;
             return;
         }
         if (*deadline <= idle_time_limit_ || wait <= 0) {
             if (wait > 0)
                 manual_clock_ = *deadline;
-            consecutive_stalls = 0;
+            consecutive_stalls_ = 0;
             return;
         }
     }
     stalled_ = true;
-    if (++consecutive_stalls > stalls_before_giving_up) {
-        consecutive_stalls = 0;
+    if (++consecutive_stalls_ > stalls_before_giving_up) {
+        consecutive_stalls_ = 0;
         throw std::runtime_error("headless program keeps waiting after WM_QUIT with nothing to do");
     }
     attached_core().report_stop(stall_exit_code);

@@ -162,6 +162,7 @@ class HeadlessBackend : public Backend {
     DWORD idle_time_limit_ = 60000;
     std::uint64_t real_clock_start_ms_ = 0;
     bool stalled_ = false;
+    int consecutive_stalls_ = 0;
     POINT cursor_{};
     BOOL help_result_ = TRUE;
     struct Step {
