@@ -41,6 +41,21 @@ bool in_range(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
+// A button press in a window of another top-level window makes that one active and gives it the
+// focus, as the press comes up, so that keys queued behind the press follow it.
+void activate_on_click(const MSG& msg) {
+    const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                       msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK;
+    if (!press || !find_window(msg.hwnd))
+        return;
+    const HWND top = top_level_of(msg.hwnd);
+    if (top == state().active && find_window(state().focus))
+        return;
+    activate(top);
+    if (!is_descendant(state().focus, top))
+        SetFocus(top);
+}
+
 bool due(DWORD deadline, DWORD time) {
     return static_cast<std::int32_t>(time - deadline) >= 0;
 }
@@ -65,8 +80,10 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
         if (!matches(*it, window, first, last))
             continue;
         MSG msg = *it;
-        if (remove)
+        if (remove) {
             s.queue.erase(it);
+            activate_on_click(msg);
+        }
         return msg;
     }
     if (in_range(WM_PAINT, first, last)) {

@@ -135,6 +135,24 @@ TEST_F(MessageQueueTest, DoubleClicksNeedTheClassStyleAndTheTimeLimit) {
     EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
 }
 
+TEST_F(MessageQueueTest, AClickActivatesItsWindowAndTheKeysBehindItFollow) {
+    const HWND first = create_window();
+    const HWND second = create_window();
+    ValidateRect(first, nullptr);
+    ValidateRect(second, nullptr);
+    ASSERT_EQ(GetFocus(), second);
+    backend.click(first, {5, 5});
+    backend.type_char('a');
+    std::vector<HWND> keys;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN)
+            keys.push_back(msg.hwnd);
+    }
+    EXPECT_EQ(keys, std::vector<HWND>{first});
+    EXPECT_EQ(GetActiveWindow(), first);
+}
+
 TEST_F(MessageQueueTest, DisabledWindowsGetNoInput) {
     const HWND window = create_window();
     ValidateRect(window, nullptr);
