@@ -181,19 +181,25 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         consecutive_stalls_ = 0;
         return;
     }
-    if (!actions_.empty()) {
-        Step step = std::move(actions_.front());
+    // A pause next in the script starts even while an outside dialog is open, so that a test can
+    // let timers run behind a message box; otherwise open outside dialogs are answered before the
+    // next action runs.
+    if (!actions_.empty() && actions_.front().pause) {
+        pause_until_ = clock() + *actions_.front().pause;
         actions_.pop_front();
         consecutive_stalls_ = 0;
-        if (step.pause) {
-            pause_until_ = clock() + *step.pause;
-        } else if (step.action) {
-            step.action(*this);
-        }
         return;
     }
     if (answer_pending_request()) {
         consecutive_stalls_ = 0;
+        return;
+    }
+    if (!actions_.empty()) {
+        Step step = std::move(actions_.front());
+        actions_.pop_front();
+        consecutive_stalls_ = 0;
+        if (step.action)
+            step.action(*this);
         return;
     }
     if (deadline) {

@@ -8,9 +8,11 @@
 // drawn, TextOut is in the core's text log), message boxes, file and colour choosers and help
 // (answered from scripted queues and recorded), cursor position (set by tests).
 //
-// When the program waits and there is nothing left to do (no scripted action, no outside dialog,
-// no timer due before the idle time limit), the run is stalled: WM_QUIT with stall_exit_code is
-// posted, so that a test cannot hang.
+// When the program waits with nothing to do, the backend, in this order: goes on with a pause
+// (then_wait) that is under way or next in the script; answers the open outside dialog (message
+// box, file or colour chooser) from the answer queues; runs the next scripted action (then);
+// moves the manual clock to the next timer, up to the idle time limit. When none of these
+// applies, the run is stalled: WM_QUIT with stall_exit_code is posted, so that a test cannot hang.
 //
 // The driver functions act like a user: clicks and keys become queued messages through the
 // core's report functions, exactly as the Qt backend reports them.
