@@ -226,6 +226,51 @@ TEST_F(DialogTest, OwnerDrawnButtonsAskForDrawingAndCheckBoxesToggle) {
     EXPECT_EQ(commands(), (std::vector<WPARAM>{103, 104, IDOK}));
 }
 
+TEST_F(DialogTest, ModalLoopsNestAndEachGivesBackItsOwner) {
+    HWND outer;
+    HWND inner;
+    int inner_result = 0;
+    int box_result = 0;
+    log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG && !outer)
+            outer = dialog;
+        if (message == WM_INITDIALOG && outer && outer != dialog)
+            inner = dialog;
+        if (message == WM_COMMAND && wParam == 104 && dialog == outer) {
+            inner_result =
+                DialogBox(instance(), MAKEINTRESOURCE(6), dialog, logging_dialog_procedure);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && wParam == 102 && dialog == inner) {
+            EXPECT_FALSE(IsWindowEnabled(outer));
+            box_result =
+                MessageBox(dialog, "Please enter a number", "Error", MB_OK | MB_ICONEXCLAMATION);
+            return TRUE;
+        }
+        return ending_handler(dialog, message, wParam, lParam);
+    };
+    backend.then([](platform::HeadlessBackend& b) { b.click_control(b.dialog(), 104); });
+    backend.then([](platform::HeadlessBackend& b) { b.press_enter(); });  // inner: Go, a box
+    backend.then([&](platform::HeadlessBackend& b) {
+        EXPECT_EQ(b.dialog(), inner);
+        EXPECT_TRUE(IsWindowEnabled(inner)) << "the box has been answered";
+        b.press_escape();
+    });
+    backend.then([&](platform::HeadlessBackend& b) {
+        EXPECT_EQ(b.dialog(), outer);
+        EXPECT_TRUE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetActiveWindow(), outer);
+        b.press_escape();
+    });
+    EXPECT_EQ(run(2), IDCANCEL);
+    EXPECT_EQ(inner_result, IDCANCEL);
+    EXPECT_EQ(box_result, IDOK);
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_EQ(backend.message_boxes()[0].request.owner, inner);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(inner));
+}
+
 TEST_F(DialogTest, ControlsAskTheirDialogForColours) {
     int ctlcolor = 0;
     log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
@@ -247,6 +292,12 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredFromTheScriptAndRecorded) {
     EXPECT_EQ(backend.message_boxes()[1].request.owner, owner);
     EXPECT_EQ(backend.message_boxes()[0].request.type, MB_YESNO | MB_ICONEXCLAMATION);
     EXPECT_TRUE(IsWindowEnabled(owner));
+
+    SetTimer(owner, 1, 100, nullptr);
+    record.messages.clear();
+    backend.then_wait(1000);  // timers run behind the open box before it is answered
+    MessageBox(owner, "Please enter a number", "Error", MB_OK);
+    EXPECT_EQ(received(owner, {WM_TIMER}).size(), 10u);
 }
 
 UINT save_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
