@@ -365,6 +365,42 @@ TEST_F(DialogTest, TheSaveHookSeesOkBeforeTheOverwritePromptAndADeclinedPromptKe
     std::filesystem::remove(existing);
 }
 
+int open_hook_inits = 0;
+UINT open_hook(HWND, UINT message, WPARAM, LPARAM) {
+    open_hook_inits += message == WM_INITDIALOG;
+    return 0;
+}
+
+TEST_F(DialogTest, OpenChecksThatTheFileExistsAndMovesTheWorkingDirectoryToIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "platform_open_test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "glider.lif") << "#P\n";
+    const std::filesystem::path before = std::filesystem::current_path();
+    char file[80] = "";
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrInitialDir = folder.c_str();
+    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
+    request.lpfnHook = open_hook;
+    backend.answer_file_dialog({"missing.lif", 1, nullptr});
+    backend.answer_file_dialog({"glider.lif", 2, nullptr});
+    open_hook_inits = 0;
+    ASSERT_TRUE(GetOpenFileName(&request));
+    EXPECT_EQ(open_hook_inits, 1);
+    EXPECT_EQ(std::filesystem::path(file), folder / "glider.lif");
+    EXPECT_EQ(request.nFilterIndex, 2u);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_NE(backend.message_boxes()[0].request.text.find("File not found"), std::string::npos);
+    EXPECT_EQ(backend.file_dialogs()[0].initial_directory, folder.string());
+    EXPECT_EQ(backend.file_dialogs()[1].file_name, "missing.lif") << "reopened with the last name";
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DialogTest, ChooseColorReadsAndWritesBackTheSixteenCustomColours) {
     COLORREF custom[16] = {};
     custom[0] = RGB(255, 0, 0);

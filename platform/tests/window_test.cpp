@@ -163,6 +163,27 @@ TEST_F(WindowTest, DefaultPositionAndPlacementOfAMaximizedWindow) {
     EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
+TEST_F(WindowTest, AUserResizeSendsWmSizeAndAMaximizeKeepsTheRestoredRectangle) {
+    const HWND window = create_window();
+    record.messages.clear();
+    backend.resize_client(window, 640, 480);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    ASSERT_EQ(received(window, {WM_SIZE}).size(), 1u);
+    EXPECT_EQ(record.messages.back().lParam, MAKELPARAM(640, 480));
+    EXPECT_EQ(backend.surface(window).width(), 640);
+    RECT normal;
+    GetWindowRect(window, &normal);
+    backend.maximize(window);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(window, &placement);
+    EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(placement.rcNormalPosition.right, normal.right);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, normal.bottom);
+}
+
 TEST_F(WindowTest, ClassWordsAreSharedByEveryWindowOfTheClass) {
     const HWND first = create_window();
     const HWND second = create_window();
