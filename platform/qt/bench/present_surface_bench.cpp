@@ -18,6 +18,19 @@ LRESULT plain_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// Counts the paint events of the client widget, so that a run that painted nothing shows.
+class PaintCounter : public QObject {
+  public:
+    long paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 void present_changed_surface(benchmark::State& state, int width, int height) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
@@ -29,17 +42,23 @@ void present_changed_surface(benchmark::State& state, int width, int height) {
     const HWND window = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                      HWND(), HMENU(), session.instance(), nullptr);
     QWidget* client = backend.view(window)->content();
-    client->repaint();
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();  // shown and exposed
     platform::Surface& surface = const_cast<platform::Surface&>(*session.core().surface(window));
     const RECT whole{0, 0, surface.width(), surface.height()};
-    COLORREF color = 0;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x)
+            surface.set_pixel(x, y, RGB(x, y, x ^ y));  // the program's drawing
+    }
+    PaintCounter counter;
+    client->installEventFilter(&counter);
     for (auto _ : state) {
-        state.PauseTiming();
-        surface.fill(whole, color += 0x010203);  // the program's drawing, not measured
-        state.ResumeTiming();
         backend.surface_changed(window, whole);
         client->repaint();  // paints now: the paint event, the copy and the flush
     }
+    client->removeEventFilter(&counter);
+    if (counter.paints < static_cast<long>(state.iterations()))
+        state.SkipWithError("the surface was not painted at every iteration");
     state.counters["pixels"] = static_cast<double>(surface.width()) * surface.height();
     DestroyWindow(window);
 }
