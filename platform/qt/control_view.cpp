@@ -214,7 +214,7 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
         case ControlKind::edit:
-            if (s.control.multiline) {
+            if (s.style & ES_MULTILINE) {  // the edit's own flags are set only after its creation
                 auto* edit = new QPlainTextEdit(parent);
                 edit->setTabChangesFocus(true);
                 QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
@@ -255,11 +255,11 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
     }
     if (is_button(kind_) || kind_ == ControlKind::edit || kind_ == ControlKind::list_box ||
         kind_ == ControlKind::combo_box) {
-        widget->installEventFilter(new ControlInput(
-            backend_, window_, kind_, s.control.multiline && s.control.want_return, widget));
+        const bool want_return = (s.style & ES_MULTILINE) && (s.style & ES_WANTRETURN);
+        widget->installEventFilter(new ControlInput(backend_, window_, kind_, want_return, widget));
         if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
             edit->viewport()->installEventFilter(
-                new ControlInput(backend_, window_, kind_, s.control.want_return, widget));
+                new ControlInput(backend_, window_, kind_, want_return, widget));
         }
     }
     return widget;
@@ -270,10 +270,11 @@ void ControlView::apply(WindowChanges changes) {
     if (!s || !widget_)
         return;
     updating_ = true;
-    if (changes & change_text)
+    const bool own_text = reported_ && *reported_ == s->text;
+    if ((changes & change_text) && !own_text)
         apply_text(*s);
     if (changes & change_control)
-        apply_control(*s);
+        apply_control(*s, own_text);
     if (changes & (change_geometry | change_style | change_visibility)) {
         const QRect rect = rect_in_parent(s->window_rect);
         if (widget_->geometry() != rect)
@@ -309,7 +310,7 @@ void ControlView::apply_text(const WindowState& s) {
     }
 }
 
-void ControlView::apply_control(const WindowState& s) {
+void ControlView::apply_control(const WindowState& s, bool own_text) {
     const ControlState& control = s.control;
     if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
         if (button->isCheckable() !=
@@ -331,14 +332,14 @@ void ControlView::apply_control(const WindowState& s) {
     if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
         line->setReadOnly((s.style & ES_READONLY) != 0);
         line->setMaxLength(std::max(control.text_limit, static_cast<int>(line->text().size())));
-        if (!reporting_) {
+        if (!own_text) {
             line->setSelection(control.selection_start,
                                control.selection_end - control.selection_start);
         }
     }
     if (auto* area = qobject_cast<QPlainTextEdit*>(widget_)) {
         area->setReadOnly((s.style & ES_READONLY) != 0);
-        if (!reporting_) {
+        if (!own_text) {
             // Positions count CR LF as two characters; the widget holds one line feed.
             const std::string before_start =
                 s.text.substr(0, static_cast<std::size_t>(std::clamp(

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "platform/qt/window_view.h"
 
@@ -24,19 +25,20 @@ class ControlView : public WindowView {
     QWidget* widget() const override;
 
     ControlKind kind() const { return kind_; }
-    // Set while the core takes a text this edit reported: the widget keeps its caret.
-    void set_reporting(bool reporting) { reporting_ = reporting; }
+    // Set while the core takes a text that this edit reported. The widget may already hold newer
+    // text, typed since: it keeps its text and caret unless the core took something else.
+    void set_reporting(const std::string* reported) { reported_ = reported; }
 
   private:
     QWidget* make_widget(const WindowState& state, QWidget* parent);
     void apply_text(const WindowState& state);
-    void apply_control(const WindowState& state);
+    void apply_control(const WindowState& state, bool own_text);
     void text_edited(const QString& text);
 
     QPointer<QWidget> widget_;
     ControlKind kind_ = ControlKind::none;
     bool updating_ = false;  // the widget is being set from the core's state
-    bool reporting_ = false;
+    const std::string* reported_ = nullptr;
 };
 
 }  // namespace platform::qt

@@ -132,10 +132,10 @@ void QtBackend::report_edit_text(HWND edit, std::string text) {
     report([this, edit, text = std::move(text)](Core& core) {
         auto* control = dynamic_cast<ControlView*>(view(edit));
         if (control)
-            control->set_reporting(true);
+            control->set_reporting(&text);
         core.report_edit_text(edit, text);
         if (auto* still = dynamic_cast<ControlView*>(view(edit)))
-            still->set_reporting(false);
+            still->set_reporting(nullptr);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,8 +44,23 @@ constexpr DialogItemTemplate open_items[] = {
      12},
     {ControlClass::button, 100, "Clear Life Plane on Load", BS_AUTOCHECKBOX, 7, 137, 94, 12},
 };
+constexpr DialogItemTemplate save_items[] = {
+    {ControlClass::static_text, FILE_DIALOG_NAME_LABEL, "File &Name:", SS_LEFT, 6, 6, 76, 9},
+    {ControlClass::edit, FILE_DIALOG_NAME_EDIT, "", ES_AUTOHSCROLL | WS_BORDER, 6, 16, 90, 12},
+    {ControlClass::button, IDOK, "OK", BS_DEFPUSHBUTTON, 208, 6, 50, 14},
+    {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON, 208, 24, 50, 14},
+    {ControlClass::static_text, -1, "Descriptive File Name:", SS_LEFT, 10, 142, 75, 8},
+    {ControlClass::edit, 101, "", ES_AUTOHSCROLL | WS_BORDER, 90, 140, 80, 12},
+    {ControlClass::static_text, -1, "Comments:", SS_LEFT, 10, 176, 37, 8},
+    {ControlClass::edit, 102, "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER, 51,
+     174, 189, 73},
+    {ControlClass::static_text, -1, "", SS_BLACKFRAME, 5, 134, 264, 121},
+};
+
 constexpr DialogTemplate all_dialogs[] = {
     sample_dialogs[0],
+    {3, "Save File", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 43, 29, 275,
+     260, "MS Sans Serif", 8, save_items},
     {7, "Open", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 36, 38, 264, 156,
      "Helv", 8, open_items},
 };
@@ -313,6 +329,81 @@ TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
     EXPECT_EQ(check_box_text, "Clear Life Plane on Load");
     EXPECT_TRUE(checked_when_shown);
     EXPECT_FALSE(hooks.checked_at_ok);
+}
+
+struct SaveHookLog {
+    std::string description;
+    std::string comments;
+};
+SaveHookLog* save_log = nullptr;
+
+UINT save_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        SetDlgItemText(dialog, 101, "Glider");
+        SetDlgItemText(dialog, 102, "first\r\nsecond");
+    }
+    if (message == WM_COMMAND && wParam == IDOK && save_log) {
+        char text[256] = {};
+        GetDlgItemText(dialog, 101, text, sizeof text);
+        save_log->description = text;
+        GetDlgItemText(dialog, 102, text, sizeof text);
+        save_log->comments = text;
+    }
+    return 0;
+}
+
+TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped) {
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const QString file = directory.path() + "/saved.lif";
+    SaveHookLog hooks;
+    save_log = &hooks;
+    QString comments_shown;
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        QLineEdit* description = nullptr;
+        for (QLineEdit* edit : chooser->findChildren<QLineEdit*>()) {
+            if (edit->text() == "Glider")
+                description = edit;
+        }
+        auto* comments = chooser->findChild<QPlainTextEdit*>();
+        ASSERT_NE(description, nullptr);
+        ASSERT_NE(comments, nullptr);
+        comments_shown = comments->toPlainText();
+        description->setFocus();
+        description->end(false);
+        QTest::keyClicks(description, " gun");
+        comments->setFocus();
+        comments->moveCursor(QTextCursor::End);
+        QTest::keyClick(comments, Qt::Key_Return);
+        QTest::keyClicks(comments, "third");
+    });
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        chooser->selectFile(file);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    start_steps();
+    char path[256] = {};
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance();
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrTitle = "Save life pattern";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    request.lpfnHook = save_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(3);
+    EXPECT_TRUE(GetSaveFileName(&request));
+    save_log = nullptr;
+    EXPECT_EQ(QString::fromStdString(path), file);
+    EXPECT_EQ(comments_shown, "first\nsecond");
+    EXPECT_EQ(hooks.description, "Glider gun");
+    EXPECT_EQ(hooks.comments, "first\r\nsecond\r\nthird");
 }
 
 TEST_F(QtDialogTest, HelpViewerShowsTheProgramsDocumentAndQuits) {

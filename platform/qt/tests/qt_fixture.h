@@ -85,11 +85,17 @@ class QtTest : public ::testing::Test {
     // Runs the steps one by one while the program waits (in a modal loop, say), each after the
     // program has handled what the one before did.
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // A failed step leaves the program waiting: some seconds after the last step the run is
+    // stopped (WM_QUIT), which ends every modal loop, so that a test fails instead of hanging.
     void start_steps() {
         step_timer_ = std::make_unique<QTimer>();
+        idle_rounds_ = 0;
         QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
-            if (steps_.empty())
+            if (steps_.empty()) {
+                if (++idle_rounds_ == 150)
+                    backend.report([](platform::Core& core) { core.report_stop(99); });
                 return;
+            }
             std::function<void()> step = std::move(steps_.front());
             steps_.pop_front();
             step();
@@ -128,6 +134,7 @@ class QtTest : public ::testing::Test {
     std::unique_ptr<platform::Session> session_;
     std::deque<std::function<void()>> steps_;
     std::unique_ptr<QTimer> step_timer_;
+    int idle_rounds_ = 0;
 };
 
 }  // namespace qt_test

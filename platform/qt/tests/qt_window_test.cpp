@@ -23,10 +23,12 @@ constexpr MenuItemTemplate run_items[] = {
 };
 constexpr MenuItemTemplate bar_items[] = {{"&Run", 0, MF_POPUP, run_items}};
 constexpr MenuTemplate menus[] = {{1, bar_items}};
+constexpr COLORREF icon_pixels[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+constexpr IconTemplate icons[] = {{1001, 2, 2, icon_pixels}};
 
 class QtWindowTest : public QtTest {
   protected:
-    ResourceTable resources() override { return ResourceTable{menus}; }
+    ResourceTable resources() override { return ResourceTable{menus, {}, {}, icons}; }
 
     QAction* run_action(HWND window, int index) {
         QMenuBar* bar = backend.widget_of(window)->findChild<QMenuBar*>();
@@ -82,6 +84,17 @@ TEST_F(QtWindowTest, MenuStateChangesAreShownAndMenuCanGoAndComeBack) {
     pump();
     EXPECT_FALSE(bar->isHidden());
     EXPECT_TRUE(run_action(window, 0)->isEnabled());  // fresh from the resource
+}
+
+TEST_F(QtWindowTest, ClassIconIsTheWindowIcon) {
+    const HWND window = create_window();
+    pump();
+    EXPECT_TRUE(backend.widget_of(window)->windowIcon().isNull());
+    SetClassWord(window, GCW_HICON, LoadIcon(instance(), MAKEINTRESOURCE(1001)).value());
+    pump();
+    const QImage icon = backend.widget_of(window)->windowIcon().pixmap(2, 2).toImage();
+    EXPECT_EQ(icon.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(icon.pixelColor(0, 1), QColor(0, 0, 255));
 }
 
 TEST_F(QtWindowTest, KeyPressGivesKeyDownThenCharThenKeyUp) {
