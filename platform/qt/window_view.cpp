@@ -125,6 +125,9 @@ void TopLevelView::apply(WindowChanges changes) {
         frame_->setWindowTitle(to_qt(s->text));
     if (changes & change_menu)
         apply_menu();
+    // A disabled window (its modal dialog is open) takes no menu choice either.
+    if (changes & (change_enabled | change_menu))
+        menu_bar_->setEnabled(s->enabled);
     if (changes & change_class) {
         apply_icon();
         client_->update();
