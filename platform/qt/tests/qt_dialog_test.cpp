@@ -151,9 +151,17 @@ TEST_F(QtDialogTest, TemplateControlsSitAtTheirDialogUnitsAndOkEndsTheDialog) {
         edit_shows_text = qobject_cast<QLineEdit*>(item(101))->text() == "7";
         QTest::mouseClick(item(102), Qt::LeftButton);
     });
+    bool grayed_when_disabled = false;
+    bool default_button_looks_default = false;
     then([&] {
         check_box_checked_by_click = qobject_cast<QCheckBox*>(item(102))->isChecked();
-        QTest::mouseClick(item(IDOK), Qt::LeftButton);
+        default_button_looks_default = qobject_cast<QPushButton*>(item(IDOK))->isDefault();
+        EnableWindow(GetDlgItem(dialog(), IDCANCEL), FALSE);
+        grayed_when_disabled = !item(IDCANCEL)->isEnabled();
+        EnableWindow(GetDlgItem(dialog(), IDCANCEL), TRUE);
+        // Enter in the edit presses the default button.
+        item(101)->setFocus();
+        QTest::keyClick(item(101), Qt::Key_Return);
     });
     start_steps();
     const int result = DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure);
@@ -161,6 +169,8 @@ TEST_F(QtDialogTest, TemplateControlsSitAtTheirDialogUnitsAndOkEndsTheDialog) {
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(edit_shows_text);
     EXPECT_TRUE(check_box_checked_by_click);
+    EXPECT_TRUE(grayed_when_disabled);
+    EXPECT_TRUE(default_button_looks_default);
     EXPECT_NE(std::find(log.commands.begin(), log.commands.end(), 102), log.commands.end());
     EXPECT_NE(std::find(log.draw_actions.begin(), log.draw_actions.end(), ODA_DRAWENTIRE),
               log.draw_actions.end());
