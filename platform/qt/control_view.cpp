@@ -234,7 +234,8 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
                                  : type == SS_RIGHT ? Qt::AlignRight
                                                     : Qt::AlignLeft) |
                                 Qt::AlignTop);
-            label->setWordWrap(type != SS_SIMPLE);
+            wraps_ = type != SS_SIMPLE;
+            label->setWordWrap(wraps_);
             label->setTextFormat((s.style & SS_NOPREFIX) ? Qt::PlainText : Qt::RichText);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             widget = label;
@@ -275,8 +276,8 @@ void ControlView::apply(WindowChanges changes) {
         apply_text(*s);
     if (changes & change_control)
         apply_control(*s, own_text);
-    if (changes & (change_geometry | change_style | change_visibility)) {
-        const QRect rect = rect_in_parent(s->window_rect);
+    if (changes & (change_geometry | change_style | change_visibility | change_text)) {
+        const QRect rect = label_rect(rect_in_parent(s->window_rect));
         if (widget_->geometry() != rect)
             widget_->setGeometry(rect);
         widget_->setVisible(s->visible);
@@ -288,6 +289,19 @@ void ControlView::apply(WindowChanges changes) {
         widget_->setFocus(Qt::OtherFocusReason);
     }
     updating_ = false;
+}
+
+// The installed fonts are wider than the original ones, so a one-line left-aligned label may
+// not fit its box: it keeps one line and runs on to the right instead of wrapping out of sight.
+QRect ControlView::label_rect(QRect rect) const {
+    auto* label = qobject_cast<QLabel*>(widget_);
+    if (!label || !(label->alignment() & Qt::AlignLeft))
+        return rect;
+    const bool one_line = rect.height() < 2 * label->fontMetrics().height();
+    label->setWordWrap(!one_line && wraps_);
+    if (one_line)
+        rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    return rect;
 }
 
 void ControlView::apply_text(const WindowState& s) {

@@ -34,9 +34,11 @@ class ControlView : public WindowView {
     void apply_text(const WindowState& state);
     void apply_control(const WindowState& state, bool own_text);
     void text_edited(const QString& text);
+    QRect label_rect(QRect rect) const;
 
     QPointer<QWidget> widget_;
     ControlKind kind_ = ControlKind::none;
+    bool wraps_ = false;     // a static text that may wrap its words
     bool updating_ = false;  // the widget is being set from the core's state
     const std::string* reported_ = nullptr;
 };

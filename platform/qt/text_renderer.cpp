@@ -40,8 +40,12 @@ QFont font_for(const FontSpec& font) {
 }
 
 FontMetrics metrics_for(const FontSpec& font) {
+    // The average of the 52 letters, rounded, as the original system measures a dialog's font;
+    // Qt's averageCharWidth is narrower than real text and would leave labels no room.
     const QFontMetrics metrics(font_for(font));
-    return FontMetrics{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    return FontMetrics{std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
 }
 
 SIZE text_extent_for(const FontSpec& font, std::string_view text) {

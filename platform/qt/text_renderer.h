@@ -4,8 +4,9 @@
 //
 // Sizes are taken at 96 dots per inch whatever the screen says, so that dialog units, and with
 // them every dialog, come out the same on every display: "MS Sans Serif" 8 becomes an 11-pixel
-// sans-serif font with an average character width of about 6 and a line height of about 13, as
-// on the original system. The font called "System" (the default of a device context) is bold.
+// sans-serif font 13 pixels high. The average character width behind dialog units is measured on
+// the 52 letters, as on the original system (7 pixels here), so that texts fit their boxes. The
+// font called "System" (the default of a device context) is bold.
 
 #include <QFont>
 #include <string_view>
