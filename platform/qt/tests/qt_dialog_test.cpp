@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,6 +66,9 @@ constexpr DialogTemplate all_dialogs[] = {
      "Helv", 8, open_items},
 };
 
+constexpr MenuItemTemplate owner_items[] = {{"&Options", 105}};
+constexpr MenuTemplate owner_menus[] = {{1, owner_items}};
+
 struct DialogLog {
     std::vector<UINT> messages;
     std::vector<WPARAM> commands;
@@ -104,7 +108,7 @@ BOOL sample_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class QtDialogTest : public QtTest {
   protected:
-    ResourceTable resources() override { return ResourceTable{{}, all_dialogs}; }
+    ResourceTable resources() override { return ResourceTable{owner_menus, all_dialogs}; }
     void SetUp() override {
         QtTest::SetUp();
         dialog_log = &log;
@@ -183,36 +187,57 @@ TEST_F(QtDialogTest, TypingEditsTheCoreTextAndEscapeCancels) {
     QImage owner_drawn;
     then([&] {
         auto* edit = qobject_cast<QLineEdit*>(item(101));
-        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);  // the focus moves in the core too
         edit->selectAll();
         QTest::keyClicks(edit, "42");
     });
+    HWND focus_after_tab{};
+    HWND check_box{};
+    bool qt_focus_follows = false;
     then([&] {
         char buffer[16] = {};
         GetDlgItemText(dialog(), 101, buffer, sizeof buffer);
         text_after_typing = buffer;
         owner_drawn = item(103)->grab().toImage();
-        QTest::keyClick(item(101), Qt::Key_Escape);
+        QTest::keyClick(item(101), Qt::Key_Tab);  // the dialog's rule, not Qt's focus chain
+    });
+    then([&] {
+        focus_after_tab = GetFocus();
+        check_box = GetDlgItem(dialog(), 102);
+        qt_focus_follows = item(102)->hasFocus();
+        QTest::keyClick(item(102), Qt::Key_Escape);
     });
     start_steps();
     EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure), IDCANCEL);
     EXPECT_EQ(text_after_typing, "42");
+    EXPECT_EQ(focus_after_tab, check_box);
+    EXPECT_TRUE(qt_focus_follows);
     ASSERT_FALSE(owner_drawn.isNull());
     EXPECT_EQ(owner_drawn.pixelColor(5, 5), QColor(0, 0, 255));  // drawn through WM_DRAWITEM
 }
 
 TEST_F(QtDialogTest, OwnerGetsNoInputWhileItsDialogIsOpenAndTimersKeepTicking) {
-    const HWND owner = create_window();
+    const HWND owner =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
     SetTimer(owner, 1, 10, nullptr);
     pump();
     QWidget* owner_client = client_of(owner);
-    then([&] { QTest::mouseClick(owner_client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); });
+    QMenuBar* owner_menu = backend.widget_of(owner)->findChild<QMenuBar*>();
+    bool menu_enabled_while_open = true;
+    then([&] {
+        QTest::mouseClick(owner_client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        menu_enabled_while_open = owner_menu->isEnabled();
+        owner_menu->actions().at(0)->trigger();
+    });
     then([] {});
     then([&] { QTest::mouseClick(item(IDCANCEL), Qt::LeftButton); });
     record.messages.clear();
     start_steps();
     EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(2), owner, sample_procedure), IDCANCEL);
     EXPECT_TRUE(received(owner, {WM_LBUTTONDOWN}).empty());
+    EXPECT_TRUE(received(owner, {WM_COMMAND}).empty());
+    EXPECT_FALSE(menu_enabled_while_open);
+    EXPECT_TRUE(owner_menu->isEnabled());
     EXPECT_FALSE(received(owner, {WM_TIMER}).empty());
     KillTimer(owner, 1);
 }
