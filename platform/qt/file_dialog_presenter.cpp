@@ -1,5 +1,6 @@
 #include "platform/qt/file_dialog_presenter.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -59,8 +60,9 @@ FileDialogPresenter::FileDialogPresenter(QtBackend& backend, ModalToken token,
     chooser_->setOption(QFileDialog::DontConfirmOverwrite);
     const bool open = request.kind == FileDialogKind::open;
     chooser_->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    chooser_->setFileMode(open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                      : QFileDialog::AnyFile);
+    // Qt checks nothing itself: its own warnings would run a loop of their own, and the checks
+    // with their messages are the core's.
+    chooser_->setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const FileFilter& filter : request.filters)
         filters << name_filter(filter);
@@ -74,6 +76,11 @@ FileDialogPresenter::FileDialogPresenter(QtBackend& backend, ModalToken token,
     if (!request.file_name.empty())
         chooser_->selectFile(to_qt(request.file_name));
     embed_template_controls(request);
+    // The views' context menus (rename, delete, new folder) run a loop of their own.
+    for (QAbstractItemView* view : chooser_->findChildren<QAbstractItemView*>())
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+    dialog_ = request.dialog;
+    backend.set_stand_in(request.dialog, chooser_);
     QObject::connect(chooser_, &QDialog::finished, chooser_,
                      [this](int result) { answer(result == QDialog::Accepted); });
     if (chooser_->parentWidget())
@@ -151,6 +158,18 @@ void FileDialogPresenter::return_template_controls() {
     moved_.clear();
 }
 
+HWND FileDialogPresenter::stays_with() const {
+    return accepted_ ? dialog_ : HWND();
+}
+
+void FileDialogPresenter::restart(ModalToken token) {
+    token_ = token;
+    answered_ = false;
+    accepted_ = false;
+    if (chooser_ && !chooser_->isVisible())
+        chooser_->show();
+}
+
 void FileDialogPresenter::cancel() {
     answered_ = true;
     if (chooser_)
@@ -171,6 +190,9 @@ void FileDialogPresenter::answer(bool accepted) {
         filter_index =
             std::max(1, static_cast<int>(filters.indexOf(chooser_->selectedNameFilter())) + 1);
     }
+    accepted_ = path.has_value();
+    if (accepted_ && chooser_)
+        chooser_->show();  // while the core checks the choice
     const ModalToken token = token_;
     backend_.report_answer([token, path, filter_index](Core& core) {
         core.complete_file_dialog(token, path, filter_index);

@@ -8,7 +8,8 @@
 // comment fields) is moved into the Qt dialog at its place relative to the others. Those
 // controls keep being the core's: their input is reported, the hook sees them as dialog items,
 // and they go back into the hidden dialog when the chooser closes. Overwrite and existence
-// checks are the core's, with its own messages; it opens the chooser again when a check fails.
+// checks are the core's, with its own messages shown above the chooser; when a check fails the
+// core asks again and the same chooser goes on, where the user was.
 
 #include <QPointer>
 #include <vector>
@@ -25,6 +26,10 @@ class FileDialogPresenter : public ModalPresenter {
     ~FileDialogPresenter() override;
     QWidget* dialog() const override;
     void cancel() override;
+    // After an accepted answer the chooser stays up (the core's messages show above it) until
+    // the core's dialog goes, or the core asks again when a check failed: then it goes on.
+    HWND stays_with() const override;
+    void restart(ModalToken token);
 
   private:
     void embed_template_controls(const FileDialogRequest& request);
@@ -39,7 +44,9 @@ class FileDialogPresenter : public ModalPresenter {
     QPointer<QFileDialog> chooser_;
     std::vector<Moved> moved_;
     std::vector<FileFilter> filters_;
+    HWND dialog_;
     bool answered_ = false;
+    bool accepted_ = false;
 };
 
 }  // namespace platform::qt

@@ -26,6 +26,9 @@ class ModalPresenter {
     virtual QWidget* dialog() const = 0;
     // Closes the dialog without an answer: the core no longer waits for it.
     virtual void cancel() = 0;
+    // A dialog that stays on screen after its answer while the core checks it, and is opened
+    // again when the check fails: the core window it belongs to, or none.
+    virtual HWND stays_with() const { return HWND(); }
 
   protected:
     QtBackend& backend_;

@@ -63,6 +63,7 @@ QtBackend::QtBackend() {
 QtBackend::~QtBackend() {
     views_.clear();
     modals_.clear();
+    staying_modals_.clear();
     finished_modals_.clear();
     help_viewer_.reset();
 }
@@ -84,12 +85,20 @@ QWidget* QtBackend::widget_of(HWND window) const {
 QWidget* QtBackend::owner_widget(HWND owner) const {
     for (HWND window = owner; core_ && core_->window(window);) {
         const WindowState* state = core_->window(window);
+        if (const auto stand_in = stand_ins_.find(window.value());
+            stand_in != stand_ins_.end() && stand_in->second && stand_in->second->isVisible()) {
+            return stand_in->second;
+        }
         QWidget* widget = widget_of(window);
         if (widget && widget->window()->isVisible())
             return widget->window();
         window = (state->style & WS_CHILD) ? state->parent : state->owner;
     }
     return nullptr;
+}
+
+void QtBackend::set_stand_in(HWND dialog, QWidget* chooser) {
+    stand_ins_[dialog.value()] = chooser;
 }
 
 // --- Reports ---
@@ -147,8 +156,12 @@ void QtBackend::modal_finished(ModalToken token) {
     const auto found = modals_.find(token);
     if (found == modals_.end())
         return;
-    // Deleted at the next wait, not inside the dialog's own signal.
-    finished_modals_.push_back(std::move(found->second));
+    // Deleted at the next wait, not inside the dialog's own signal, unless it stays up.
+    if (const HWND dialog = found->second->stays_with()) {
+        staying_modals_[dialog.value()] = std::move(found->second);
+    } else {
+        finished_modals_.push_back(std::move(found->second));
+    }
     modals_.erase(found);
 }
 
@@ -207,6 +220,8 @@ void QtBackend::detach() {
         help_viewer_.reset();
     reports_.clear();
     answers_.clear();
+    stand_ins_.clear();
+    staying_modals_.clear();
     geometry_to_check_.clear();
     core_ = nullptr;
 }
@@ -264,6 +279,8 @@ void QtBackend::window_created(HWND window) {
 
 void QtBackend::window_destroyed(HWND window) {
     geometry_to_check_.erase(window.value());
+    stand_ins_.erase(window.value());
+    staying_modals_.erase(window.value());
     views_.erase(window.value());
 }
 
@@ -299,6 +316,13 @@ void QtBackend::begin_message_box(ModalToken token, const MessageBoxRequest& req
 }
 
 void QtBackend::begin_file_dialog(ModalToken token, const FileDialogRequest& request) {
+    if (const auto staying = staying_modals_.find(request.dialog.value());
+        staying != staying_modals_.end()) {
+        static_cast<FileDialogPresenter&>(*staying->second).restart(token);
+        modals_[token] = std::move(staying->second);
+        staying_modals_.erase(staying);
+        return;
+    }
     modals_[token] = std::make_unique<FileDialogPresenter>(*this, token, request);
 }
 

@@ -24,6 +24,8 @@
 // QT_QPA_PLATFORM chooses the display as usual (offscreen for tests, xcb on a desktop).
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -61,6 +63,9 @@ class QtBackend : public Backend {
     // The Qt window that a dialog owned by the window should stay above: the nearest visible
     // top-level window at or above it.
     QWidget* owner_widget(HWND owner) const;
+    // An outside chooser shows a hidden core dialog (the file dialogs' template): boxes owned by
+    // that dialog go above the chooser.
+    void set_stand_in(HWND dialog, QWidget* chooser);
 
     void report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state);
     void report_key(const QKeyEvent& event);
@@ -115,6 +120,9 @@ class QtBackend : public Backend {
     std::deque<std::function<void(Core&)>> reports_;
     std::deque<std::function<void(Core&)>> answers_;
     std::set<WORD> geometry_to_check_;
+    std::map<WORD, QPointer<QWidget>> stand_ins_;
+    // Answered file choosers that stay up while the core checks the choice, by core dialog.
+    std::map<WORD, std::unique_ptr<ModalPresenter>> staying_modals_;
     std::map<ModalToken, std::unique_ptr<ModalPresenter>> modals_;
     std::vector<std::unique_ptr<ModalPresenter>> finished_modals_;
     std::unique_ptr<HelpViewer> help_viewer_;

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -439,6 +440,56 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
     EXPECT_EQ(comments_shown, "first\nsecond");
     EXPECT_EQ(hooks.description, "Glider gun");
     EXPECT_EQ(hooks.comments, "first\r\nsecond\r\nthird");
+}
+
+// What the user types into the chooser's own name field.
+void type_file_name(QFileDialog* chooser, const QString& name) {
+    chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+}
+
+TEST_F(QtDialogTest, MissingFileIsReportedAboveTheChooserWhichOpensAgainWhereTheUserWas) {
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const QString folder = directory.path() + "/patterns";
+    QDir().mkpath(folder);
+    const std::string file = folder.toStdString() + "/glider.lif";
+    std::ofstream(file) << "#Life 1.05\n";
+    bool box_above_chooser = false;
+    QString directory_when_reopened;
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->setDirectory(folder);
+        type_file_name(chooser, "missing.lif");
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    then([&] {
+        auto* box = shown_widget<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        box_above_chooser = qobject_cast<QFileDialog*>(box->parentWidget()) != nullptr;
+        box->button(QMessageBox::Ok)->click();
+    });
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        directory_when_reopened = chooser->directory().absolutePath();
+        type_file_name(chooser, "glider.lif");
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    start_steps();
+    char path[256] = {};
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrInitialDir = nullptr;
+    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    EXPECT_TRUE(GetOpenFileName(&request));
+    EXPECT_EQ(std::string(path), file);
+    EXPECT_TRUE(box_above_chooser);
+    EXPECT_EQ(directory_when_reopened, QDir(folder).absolutePath());
 }
 
 TEST_F(QtDialogTest, HelpViewerShowsTheProgramsDocumentAndQuits) {
