@@ -178,7 +178,6 @@ ControlView::ControlView(QtBackend& backend, HWND window) : WindowView(backend, 
     widget_ = make_widget(*s, parent_content());
     widget_->setFont(font_for(FontSpec{s->font_name.empty() ? "MS Sans Serif" : s->font_name,
                                        s->font_size > 0 ? s->font_size : 8}));
-    widget_->setContextMenuPolicy(Qt::NoContextMenu);  // a context menu would run its own loop
     if (kind_ == ControlKind::group_box || kind_ == ControlKind::frame)
         widget_->lower();
     apply(~0u);
