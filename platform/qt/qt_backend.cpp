@@ -148,6 +148,10 @@ void QtBackend::report_edit_text(HWND edit, std::string text) {
     });
 }
 
+bool QtBackend::has_pending_reports() const {
+    return !reports_.empty() || !answers_.empty() || !geometry_to_check_.empty();
+}
+
 void QtBackend::geometry_changed(HWND window) {
     geometry_to_check_.insert(window.value());
 }

@@ -73,6 +73,8 @@ class QtBackend : public Backend {
     void report_close_request(HWND window);
     void report_edit_text(HWND edit, std::string text);
     void geometry_changed(HWND window);
+    // Reports and answers made that the core has not taken yet.
+    bool has_pending_reports() const;
     // Any other report.
     void report(std::function<void(Core&)> action);
     // The answer of an outside dialog. It is given when the core next waits with nothing queued,

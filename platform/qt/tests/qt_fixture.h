@@ -83,7 +83,7 @@ class QtTest : public ::testing::Test {
     }
 
     // Runs the steps one by one while the program waits (in a modal loop, say), each after the
-    // program has handled what the one before did.
+    // program has taken and dispatched everything the one before did.
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     // A failed step leaves the program waiting: some seconds after the last step the run is
     // stopped (WM_QUIT), which ends every modal loop, so that a test fails instead of hanging.
@@ -91,6 +91,8 @@ class QtTest : public ::testing::Test {
         step_timer_ = std::make_unique<QTimer>();
         idle_rounds_ = 0;
         QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
+            if (backend.has_pending_reports() || !core().queued_messages().empty())
+                return;
             if (steps_.empty()) {
                 if (++idle_rounds_ == 150)
                     backend.report([](platform::Core& core) { core.report_stop(99); });
