@@ -1,6 +1,7 @@
-// What it costs to show a changed 1920x1080 surface: the program has drawn into a window's whole
-// client surface and the backend repaints it (update, paint event, copy into the backing store,
-// flush to the platform).
+// What it costs to show a changed surface: the program has drawn into a window's client surface
+// and the backend repaints the changed rectangle (update, paint event, copy into the backing
+// store, flush to the platform): the whole of a 1920x1080 or 640x480 surface, or 64x64 pixels
+// of a 1920x1080 one.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,10 @@ class PaintCounter : public QObject {
     }
 };
 
-void present_changed_surface(benchmark::State& state, int width, int height) {
+// The window's client surface is width x height; each iteration shows a changed rectangle of
+// changed_width x changed_height at its top left.
+void present_changed_surface(benchmark::State& state, int width, int height, int changed_width,
+                             int changed_height) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
     WNDCLASS window_class;
@@ -45,7 +49,7 @@ void present_changed_surface(benchmark::State& state, int width, int height) {
     for (int round = 0; round < 10; ++round)
         QCoreApplication::processEvents();  // shown and exposed
     platform::Surface& surface = const_cast<platform::Surface&>(*session.core().surface(window));
-    const RECT whole{0, 0, surface.width(), surface.height()};
+    const RECT changed{0, 0, changed_width, changed_height};
     for (int y = 0; y < surface.height(); ++y) {
         for (int x = 0; x < surface.width(); ++x)
             surface.set_pixel(x, y, RGB(x, y, x ^ y));  // the program's drawing
@@ -53,25 +57,31 @@ void present_changed_surface(benchmark::State& state, int width, int height) {
     PaintCounter counter;
     client->installEventFilter(&counter);
     for (auto _ : state) {
-        backend.surface_changed(window, whole);
-        client->repaint();  // paints now: the paint event, the copy and the flush
+        backend.surface_changed(window, changed);  // update() of the changed rectangle
+        QCoreApplication::processEvents();         // the paint event, the copy and the flush
     }
     client->removeEventFilter(&counter);
     if (counter.paints < static_cast<long>(state.iterations()))
         state.SkipWithError("the surface was not painted at every iteration");
-    state.counters["pixels"] = static_cast<double>(surface.width()) * surface.height();
+    state.counters["pixels"] = static_cast<double>(changed_width) * changed_height;
     DestroyWindow(window);
 }
 
 void BM_PresentWholeSurface1920x1080(benchmark::State& state) {
-    present_changed_surface(state, 1920, 1080);
+    present_changed_surface(state, 1920, 1080, 1920, 1080);
 }
 BENCHMARK(BM_PresentWholeSurface1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_PresentWholeSurface640x480(benchmark::State& state) {
-    present_changed_surface(state, 640, 480);
+    present_changed_surface(state, 640, 480, 640, 480);
 }
 BENCHMARK(BM_PresentWholeSurface640x480)->Unit(benchmark::kMillisecond);
+
+// A tick that changed a few cells: only their rectangle is repainted.
+void BM_PresentSmallChangeIn1920x1080(benchmark::State& state) {
+    present_changed_surface(state, 1920, 1080, 64, 64);
+}
+BENCHMARK(BM_PresentSmallChangeIn1920x1080)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
