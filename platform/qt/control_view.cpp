@@ -243,6 +243,8 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
         case ControlKind::frame:
             widget = new FrameWidget(s.style & SS_TYPEMASK, parent);
             break;
+        // FIXME: list and combo boxes show no items, since the core keeps none; the only ones in
+        // the program are the file dialogs' standard controls, which Qt's chooser replaces.
         case ControlKind::list_box:
             widget = new QListWidget(parent);
             break;
