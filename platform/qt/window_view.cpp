@@ -195,6 +195,23 @@ int TopLevelView::menu_bar_height(int width) const {
     return height > 0 ? height : menu_bar_->sizeHint().height();
 }
 
+// The Qt window's own area for a client area: the menu bar above it, and the client.
+QRect TopLevelView::content_rect(const QRect& client) const {
+    const int menu_height = menu_bar_height(client.width());
+    return QRect(client.left(), client.top() - menu_height, client.width(),
+                 client.height() + menu_height);
+}
+
+// The client area of the restored window: the normal rectangle less the frame the core has now.
+QRect TopLevelView::normal_client_rect() const {
+    const WindowState* s = state();
+    const RECT& normal = s->normal_rect;
+    return QRect(QPoint(normal.left + (s->client_rect.left - s->window_rect.left),
+                        normal.top + (s->client_rect.top - s->window_rect.top)),
+                 QPoint(normal.right - (s->window_rect.right - s->client_rect.right) - 1,
+                        normal.bottom - (s->window_rect.bottom - s->client_rect.bottom) - 1));
+}
+
 void TopLevelView::apply_geometry() {
     const WindowState* s = state();
     if (!s->visible) {
@@ -203,6 +220,9 @@ void TopLevelView::apply_geometry() {
     }
     switch (s->show_state) {
         case ShowState::maximized:
+            // A window shown maximized first gets the size it is restored to.
+            if (!frame_->isVisible())
+                frame_->setGeometry(content_rect(normal_client_rect()));
             if (!frame_->isMaximized() || !frame_->isVisible())
                 frame_->showMaximized();
             return;
@@ -213,10 +233,7 @@ void TopLevelView::apply_geometry() {
         default:
             break;
     }
-    const QRect client = to_qrect(s->client_rect);
-    const int menu_height = menu_bar_height(client.width());
-    const QRect content(client.left(), client.top() - menu_height, client.width(),
-                        client.height() + menu_height);
+    const QRect content = content_rect(to_qrect(s->client_rect));
     if (s->style & WS_THICKFRAME) {
         frame_->setMinimumSize(0, 0);
         frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

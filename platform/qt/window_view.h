@@ -73,6 +73,8 @@ class TopLevelView : public WindowView {
     void apply_icon();
     void apply_geometry();
     int menu_bar_height(int width) const;
+    QRect content_rect(const QRect& client) const;
+    QRect normal_client_rect() const;
 
     QPointer<TopLevelFrame> frame_;
     QMenuBar* menu_bar_ = nullptr;

@@ -249,6 +249,25 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     EXPECT_EQ(client_of(window)->size(), QSize(300, 200));
 }
 
+TEST_F(QtWindowTest, ProgramMaximizedWindowStartsMaximizedAndKeepsItsNormalRectangle) {
+    const HWND window = create_window(WS_OVERLAPPEDWINDOW, HMENU(), RECT{30, 40, 330, 240});
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    pump();
+    EXPECT_TRUE(backend.widget_of(window)->isMaximized());
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, client_of(window)->width());
+    EXPECT_EQ(client.bottom, client_of(window)->height());
+    EXPECT_GT(client.right, 300);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(window, &placement);
+    EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(placement.rcNormalPosition.left, 30);
+    EXPECT_EQ(placement.rcNormalPosition.top, 40);
+    EXPECT_EQ(placement.rcNormalPosition.right, 330);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, 240);
+}
+
 TEST_F(QtWindowTest, CaptionHiddenAndShownAgainFollowsTheStyle) {
     const HWND window = create_window();
     pump();
