@@ -124,6 +124,9 @@ struct Ctl3dCase {
     Log expected;
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const Ctl3dCase& row, std::ostream* out) { *out << row.name; }
+
 class Ctl3dTest : public ApplicationTest, public ::testing::WithParamInterface<Ctl3dCase> {};
 
 TEST_P(Ctl3dTest, TheLibraryIsUsedWhenPresentAndLeftAloneOtherwise) {

@@ -64,6 +64,9 @@ struct DispatchCase {
     std::vector<std::string> expected_calls;
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const DispatchCase& row, std::ostream* out) { *out << row.name; }
+
 class DispatchMapTest : public testing::TestWithParam<DispatchCase> {};
 
 TEST_P(DispatchMapTest, CallsTheFirstMatchingEntryOnly) {

@@ -24,6 +24,9 @@ struct ValidateCase {
     std::int32_t value;   // read on acceptance
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const ValidateCase& row, std::ostream* out) { *out << row.name; }
+
 // One number field on the nested template (OK, Cancel, edit 101).
 class NumberDialog : public Dialog {
   public:

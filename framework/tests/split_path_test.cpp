@@ -14,6 +14,9 @@ struct SplitCase {
     std::string file;
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
+
 class SplitPathTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPathTest, GivesDriveWithDirectoryAndNameWithExtension) {

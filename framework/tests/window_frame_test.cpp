@@ -51,6 +51,9 @@ struct CaptionCase {
     DWORD style;
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const CaptionCase& row, std::ostream* out) { *out << row.name; }
+
 class CaptionTest : public WindowFrameTest, public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(CaptionTest, HidingKeepsBorderAndSizeAndShowingRestoresTheBoxes) {

@@ -107,6 +107,9 @@ struct CloseCase {
     Log expected_log;
 };
 
+// Test listings name a row by its name rather than by its bytes.
+void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.name; }
+
 class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(WindowCloseTest, CanCloseAndTheHandlerResultDecide) {
