@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core_state.h"
+#include "platform/names.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -402,16 +403,7 @@ void ask_control_colors(HWND control, WORD kind) {
 }
 
 ControlKind control_kind_for(const std::string& class_name, DWORD style) {
-    auto is = [&](const char* name) {
-        if (class_name.size() != std::char_traits<char>::length(name))
-            return false;
-        for (std::size_t i = 0; i < class_name.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(class_name[i])) !=
-                std::tolower(static_cast<unsigned char>(name[i])))
-                return false;
-        }
-        return true;
-    };
+    auto is = [&](const char* name) { return same_name(class_name, name); };
     if (is("Button")) {
         switch (style & BS_TYPEMASK) {
             case BS_DEFPUSHBUTTON:

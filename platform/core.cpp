@@ -173,21 +173,6 @@ void Core::register_library(std::string name, std::vector<LibraryExport> exports
 
 // --- Input ---
 
-namespace {
-
-void post_input(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
-    MSG msg;
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = now();
-    msg.pt = screen;
-    state().queue.push_back(msg);
-}
-
-}  // namespace
-
 void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state) {
     CoreState& s = *state_;
     Window* source = find_window(window);
@@ -246,17 +231,17 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
             s.last_click_point = screen;
         }
     }
-    post_input(target, message, key_state, MAKELPARAM(client_point.x, client_point.y), screen);
+    post_at(target, message, key_state, MAKELPARAM(client_point.x, client_point.y), screen);
 }
 
 // Queued without a window: the focus window at the time the key comes up takes it.
 void Core::report_key_down(WORD virtual_key, char character) {
     const LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<BYTE>(character)) << 16);
-    post_input(HWND(), WM_KEYDOWN, virtual_key, lParam, state_->backend.cursor_position());
+    post_at(HWND(), WM_KEYDOWN, virtual_key, lParam, state_->backend.cursor_position());
 }
 
 void Core::report_key_up(WORD virtual_key) {
-    post_input(HWND(), WM_KEYUP, virtual_key, 1 | (LPARAM(3) << 30),
+    post_at(HWND(), WM_KEYUP, virtual_key, 1 | (LPARAM(3) << 30),
                state_->backend.cursor_position());
 }
 
@@ -267,13 +252,13 @@ void Core::report_menu_command(HWND window, WORD id) {
     const UINT item_state = GetMenuState(target->state.menu, id, MF_BYCOMMAND);
     if (item_state == 0xFFFF || (item_state & (MF_GRAYED | MF_DISABLED | MF_POPUP)) != 0)
         return;
-    post_input(window, WM_COMMAND, id, 0, state_->backend.cursor_position());
+    post_at(window, WM_COMMAND, id, 0, state_->backend.cursor_position());
 }
 
 void Core::report_close_request(HWND window) {
     if (!find_window(window) || !accepts_input(window))
         return;
-    post_input(window, WM_SYSCOMMAND, SC_CLOSE, 0, state_->backend.cursor_position());
+    post_at(window, WM_SYSCOMMAND, SC_CLOSE, 0, state_->backend.cursor_position());
 }
 
 void Core::report_geometry(HWND handle, const RECT& window_rect, ShowState show_state) {

@@ -173,6 +173,8 @@ void update_client_rect(Window& window);
 void update_screen_rects(HWND window);
 void notify(HWND window, WindowChanges changes);
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same with the screen position the message was made at (input reports give their own).
+void post_at(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
 void resize_surface(Window& window);
 COLORREF brush_color(HBRUSH brush, bool* hollow = nullptr);
 void flush_device_context(HDC dc);

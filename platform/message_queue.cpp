@@ -16,15 +16,19 @@ DWORD now() {
     return state().backend.now();
 }
 
-void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void post_at(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
     MSG msg;
     msg.hwnd = window;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = now();
-    msg.pt = state().backend.cursor_position();
+    msg.pt = screen;
     state().queue.push_back(msg);
+}
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    post_at(window, message, wParam, lParam, state().backend.cursor_position());
 }
 
 namespace {

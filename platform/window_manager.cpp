@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core_state.h"
+#include "platform/names.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -14,17 +15,6 @@
 namespace platform {
 
 namespace {
-
-bool same_name(const std::string& a, const char* b) {
-    if (b == nullptr || a.size() != std::strlen(b))
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 bool is_default(int value) {
     return value == CW_USEDEFAULT || value == 0x8000;
@@ -72,7 +62,7 @@ WindowClass& class_of(const Window& window) {
 int find_class(const std::string& name) {
     const auto& classes = state().classes;
     for (std::size_t i = 0; i < classes.size(); ++i) {
-        if (same_name(classes[i].name, name.c_str()))
+        if (same_name(classes[i].name, name))
             return static_cast<int>(i);
     }
     return -1;
