@@ -10,47 +10,17 @@
 
 #include "platform/headless_backend.h"
 #include "platform/program.h"
+#include "platform/tests/recording_window.h"
 #include "platform/windows_api.h"
 
 namespace platform_test {
-
-struct Recorder {
-    std::vector<MSG> messages;
-    // Answers a message itself (a value) or leaves it to DefWindowProc (none).
-    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;
-};
-
-inline Recorder* recorder = nullptr;
-
-inline LRESULT recording_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (recorder) {
-        MSG msg;
-        msg.hwnd = window;
-        msg.message = message;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        recorder->messages.push_back(msg);
-        if (recorder->handler) {
-            if (auto answer = recorder->handler(window, message, wParam, lParam))
-                return *answer;
-        }
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         session_ = std::make_unique<platform::Session>(backend, resources);
         recorder = &record;
-        WNDCLASS window_class;
-        window_class.style = CS_DBLCLKS;
-        window_class.lpfnWndProc = recording_procedure;
-        window_class.cbWndExtra = 4;
-        window_class.hInstance = session_->instance();
-        window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-        window_class.lpszClassName = "Test";
-        ASSERT_NE(RegisterClass(&window_class), 0);
+        ASSERT_NE(platform_test::register_recording_class(session_->instance()), 0);
     }
     void TearDown() override {
         session_.reset();
