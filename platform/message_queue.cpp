@@ -64,9 +64,8 @@ bool due(DWORD deadline, DWORD time) {
     return static_cast<std::int32_t>(time - deadline) >= 0;
 }
 
-// The next message by the rules of the queue, or none. Posted and input messages come first,
-// then WM_PAINT for a visible window with an update region, then WM_TIMER for a due timer.
-std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove) {
+// The next posted or input message that matches, or none.
+std::optional<MSG> next_queued_message(HWND window, UINT first, UINT last, bool remove) {
     CoreState& s = state();
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         // Keys go to the window that has the focus when they come up, as earlier input may move it.
@@ -90,6 +89,15 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
         }
         return msg;
     }
+    return std::nullopt;
+}
+
+// The next message by the rules of the queue, or none. Posted and input messages come first,
+// then WM_PAINT for a visible window with an update region, then WM_TIMER for a due timer.
+std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove) {
+    CoreState& s = state();
+    if (auto msg = next_queued_message(window, first, last, remove))
+        return msg;
     if (in_range(WM_PAINT, first, last)) {
         for (WORD handle : s.windows.handles()) {
             const Window* candidate = s.windows.find(handle);
@@ -161,20 +169,20 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
     CoreState& s = state();
     flush_all_device_contexts();
-    bool polled = false;
     for (;;) {
-        if (auto msg = next_message(window, first, last, true)) {
+        // Input is collected before a paint or a timer is made, so that a timer that is always
+        // due (a run slower than its period) cannot keep the input out.
+        std::optional<MSG> msg = next_queued_message(window, first, last, true);
+        if (!msg) {
+            s.backend.poll_input();
+            msg = next_message(window, first, last, true);
+        }
+        if (msg) {
             if (message)
                 *message = *msg;
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
-        if (!polled) {
-            s.backend.poll_input();
-            polled = true;
-            continue;
-        }
         s.backend.wait_for_input(next_timer_deadline(window));
-        polled = false;
     }
 }
 
@@ -288,6 +296,9 @@ UINT SetTimer(HWND window, UINT id, UINT period_ms, TIMERPROC procedure) {
         return 0;
     if (!window)
         id = s.next_thread_timer_id++;
+    // A period of 0 counts as 1 ms: the timer still fires whenever the program is idle, but it
+    // cannot keep a stepped clock standing.
+    period_ms = std::max<UINT>(period_ms, 1);
     for (Timer& timer : s.timers) {
         if (timer.window == window && timer.id == id) {
             timer.period = period_ms;

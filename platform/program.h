@@ -51,7 +51,7 @@ int run_program(EntryPoint entry, const ResourceTable& resources, Backend& backe
 // Retrieves and dispatches every message that is ready (queued, paint, due timers) without
 // waiting and without moving the clock; for tests that drive the API without an entry point.
 // Returns the number of messages dispatched; stops at WM_QUIT, which stays queued, and after
-// 10000 messages (a timer with period 0 is always due).
+// 10000 messages.
 int dispatch_pending_messages();
 
 }  // namespace platform

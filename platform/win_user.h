@@ -181,8 +181,9 @@ int ReleaseDC(HWND window, HDC dc);
 
 // --- Timers ---
 
-// Starts or replaces (same window and id) a timer; a period of 0 fires whenever the queue is
-// idle. Returns the id (for window 0 a new id), or 0 when no timer can be had.
+// Starts or replaces (same window and id) a timer; a period of 0 counts as 1 ms. A due timer
+// waits for the queued input, the paints and the other messages. Returns the id (for window 0 a
+// new id), or 0 when no timer can be had.
 UINT SetTimer(HWND window, UINT id, UINT period_ms, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT id);
 

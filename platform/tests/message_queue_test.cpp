@@ -1,5 +1,7 @@
 // The queue: orderings, filters, translation, quitting, timers, input and stalls.
 
+#include <utility>
+
 #include "platform/tests/headless_fixture.h"
 
 namespace platform_test {
@@ -182,6 +184,42 @@ TEST_F(MessageQueueTest, TimersFireAtTheirPeriodUnderTheManualClockAndTheSameIdR
     EXPECT_EQ(timeGetTime(), 550u);
     EXPECT_TRUE(KillTimer(window, 1));
     EXPECT_FALSE(KillTimer(window, 1));
+}
+
+// A run whose ticks take longer than their period keeps a timer due at every retrieval; input
+// must still come first, as a paint does.
+TEST_F(MessageQueueTest, InputReportedWhileATimerIsDueComesBeforeTheTimer) {
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    SetFocus(window);
+    SetTimer(window, 1, 10, nullptr);
+    backend.advance_clock(50);
+    bool typed = false;
+    backend.set_poll_hook([&](platform::HeadlessBackend& b) {
+        if (!std::exchange(typed, true))
+            b.type_char('x');
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+}
+
+// A period of 0 (a re-tuned run with no frame delay whose tick measured 0 ms) must not keep the
+// manual clock standing, or the script behind it never runs.
+TEST_F(MessageQueueTest, ATimerWithPeriodZeroLetsTheScriptRun) {
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    SetFocus(window);
+    SetTimer(window, 1, 0, nullptr);
+    backend.then([](platform::HeadlessBackend& b) { b.type_char('q'); });
+    MSG msg;
+    int ticks = 0;
+    while (ticks < 100 && GetMessage(&msg, HWND(), 0, 0) && msg.message != WM_KEYDOWN) {
+        if (msg.message == WM_TIMER)
+            ++ticks;
+    }
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_LT(ticks, 100);
 }
 
 TEST_F(MessageQueueTest, SetTimerFailsBeyondTheLimit) {
