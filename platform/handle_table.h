@@ -13,12 +13,13 @@ template <typename Object>
 class HandleTable {
   public:
     // Handles start at first; a table may keep small values free so that they are never valid.
-    explicit HandleTable(WORD first = 1) : slots_(65536), next_(static_cast<WORD>(first - 1)) {}
+    explicit HandleTable(WORD first = 1)
+        : slots_(65536), first_(first), next_(static_cast<WORD>(first - 1)) {}
 
-    // 0 when all 65535 handles are in use.
+    // 0 when every handle from first up is in use.
     WORD add(std::unique_ptr<Object> object) {
         for (int tries = 0; tries < 65535; ++tries) {
-            next_ = static_cast<WORD>(next_ == 65535 ? 1 : next_ + 1);
+            next_ = static_cast<WORD>(next_ == 65535 ? first_ : next_ + 1);
             if (!slots_[next_]) {
                 slots_[next_] = std::move(object);
                 live_.push_back(next_);
@@ -45,6 +46,7 @@ class HandleTable {
 
   private:
     std::vector<std::unique_ptr<Object>> slots_;
+    WORD first_ = 1;
     WORD next_ = 0;
     std::vector<WORD> live_;
 };

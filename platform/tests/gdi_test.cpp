@@ -1,5 +1,6 @@
 // Drawing: the exact pixels of Rectangle, SetPixel and BitBlt, clipping, objects and text.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/tests/headless_fixture.h"
@@ -102,6 +103,18 @@ TEST_F(GdiTest, StockObjectsAreNeverDeleted) {
     SelectObject(dc, GetStockObject(NULL_PEN));
     Rectangle(dc, 0, 0, 3, 3);
     EXPECT_EQ(backend.pixel(window, 1, 1), K);
+}
+
+// A run creates and deletes brushes at every paint; after the handles have gone round, the small
+// values kept free (a WM_CTLCOLOR answer of 1 means "no brush") must still never be a brush.
+TEST_F(GdiTest, HandlesGoingRoundKeepTheSmallValuesFree) {
+    WORD smallest = 0xFFFF;
+    for (int i = 0; i < 70000; ++i) {
+        const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        smallest = std::min(smallest, brush.value());
+        DeleteObject(brush);
+    }
+    EXPECT_GE(smallest, 0x10);
 }
 
 TEST_F(GdiTest, BeginPaintClipsToTheUpdateRectangle) {
