@@ -167,6 +167,9 @@ bool is_descendant(HWND window, HWND ancestor);
 bool accepts_input(HWND window);  // the window and its ancestors are enabled
 // Makes the window's top-level window the active one.
 void activate(HWND window);
+// The size of an overlapped or sizable window bounded by the screen with its sizing frame (as
+// the largest size a user can drag it to); other windows keep theirs.
+SIZE bounded_window_size(DWORD style, int width, int height);
 // Recomputes the client rectangle from the window rectangle, the style and the menu.
 void update_client_rect(Window& window);
 // Rectangles of the window and its children in screen coordinates, from their positions.

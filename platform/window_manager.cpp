@@ -106,6 +106,14 @@ void notify(HWND window, WindowChanges changes) {
     state().backend.window_changed(window, changes);
 }
 
+SIZE bounded_window_size(DWORD style, int width, int height) {
+    if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD)))
+        return SIZE{width, height};
+    const SystemMetrics& m = state().metrics;
+    return SIZE{std::min(width, m.screen_width + 2 * m.frame_width),
+                std::min(height, m.screen_height + 2 * m.frame_width)};
+}
+
 void update_client_rect(Window& window) {
     const SystemMetrics& m = state().metrics;
     const DWORD style = window.state.style;
@@ -282,7 +290,10 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int
             height = s.metrics.screen_height * 3 / 4;
         }
     }
-    w.position = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    const SIZE size = bounded_window_size(style, std::max(width, 0), std::max(height, 0));
+    width = size.cx;
+    height = size.cy;
+    w.position = {x, y, x + width, y + height};
     w.state.normal_rect = w.position;
     w.state.show_state = ShowState::normal;
     w.state.control.kind = control_kind_for(window_class.name, style);

@@ -155,8 +155,10 @@ BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT f
     if (!(flags & SWP_NOMOVE))
         position = offset(position, x - position.left, y - position.top);
     if (!(flags & SWP_NOSIZE)) {
-        position.right = position.left + std::max(width, 0);
-        position.bottom = position.top + std::max(height, 0);
+        const SIZE size =
+            bounded_window_size(window->state.style, std::max(width, 0), std::max(height, 0));
+        position.right = position.left + size.cx;
+        position.bottom = position.top + size.cy;
     }
     const bool moved =
         position.left != window->position.left || position.top != window->position.top;

@@ -163,6 +163,27 @@ TEST_F(WindowTest, DefaultPositionAndPlacementOfAMaximizedWindow) {
     EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
+// A size read from a settings file may be anything up to 32767; an overlapped or sizable window
+// is never made larger than the screen with its sizing frame, so its surface stays reasonable.
+TEST_F(WindowTest, SizableAndOverlappedWindowsAreNoLargerThanTheScreenWithItsFrame) {
+    const int widest = 1024 + 2 * GetSystemMetrics(SM_CXFRAME);
+    const int highest = 768 + 2 * GetSystemMetrics(SM_CYFRAME);
+    for (const DWORD style : {WS_OVERLAPPEDWINDOW, WS_POPUP | WS_THICKFRAME | WS_SYSMENU}) {
+        SCOPED_TRACE(style);
+        const HWND window = create_window(style, HWND(), HMENU(), {-10, -20, 4990, 3980});
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, -10);
+        EXPECT_EQ(rect.right - rect.left, widest);
+        EXPECT_EQ(rect.bottom - rect.top, highest);
+        SetWindowPos(window, HWND(), 0, 0, 6000, 200, SWP_NOMOVE | SWP_NOZORDER);
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.right - rect.left, widest);
+        EXPECT_EQ(rect.bottom - rect.top, 200);
+        EXPECT_LE(backend.surface(window).width(), widest);
+    }
+}
+
 TEST_F(WindowTest, AUserResizeSendsWmSizeAndAMaximizeKeepsTheRestoredRectangle) {
     const HWND window = create_window();
     record.messages.clear();
