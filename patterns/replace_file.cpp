@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace morvel {
@@ -21,6 +23,25 @@ mode_t mode_for_new_file(const char* path) {
     return 0666 & ~mask;
 }
 
+// The file a save really writes: the end of the chain when `path` is a symbolic link, so that the
+// link stays and its file gets the new content. A dangling link is replaced itself.
+std::string file_behind(const char* path) {
+    struct stat link {};
+    char resolved[PATH_MAX];
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && realpath(path, resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+// An existing file that this process may not write is not replaced either, just as opening it
+// for writing would fail; only the directory's permissions would allow the rename.
+bool may_replace(const std::string& target) {
+    struct stat existing {};
+    return stat(target.c_str(), &existing) != 0 ||
+           faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 BeforeReplaceHook set_before_replace_hook(BeforeReplaceHook hook) {
@@ -30,7 +51,11 @@ BeforeReplaceHook set_before_replace_hook(BeforeReplaceHook hook) {
 }
 
 bool write_file_replacing(const char* path, const std::function<bool(std::FILE*)>& write_content) {
-    std::string temporary = std::string(path) + ".XXXXXX";
+    const std::string target = file_behind(path);
+    if (!may_replace(target)) {
+        return false;
+    }
+    std::string temporary = target + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return false;
@@ -41,7 +66,7 @@ bool write_file_replacing(const char* path, const std::function<bool(std::FILE*)
         unlink(temporary.c_str());
         return false;
     }
-    bool ok = fchmod(descriptor, mode_for_new_file(path)) == 0;
+    bool ok = fchmod(descriptor, mode_for_new_file(target.c_str())) == 0;
     ok = write_content(stream) && ok;
     ok = std::fflush(stream) == 0 && ok;
     ok = std::ferror(stream) == 0 && ok;
@@ -51,7 +76,7 @@ bool write_file_replacing(const char* path, const std::function<bool(std::FILE*)
         ok = before_replace_hook(temporary.c_str());
     }
     if (ok) {
-        ok = std::rename(temporary.c_str(), path) == 0;
+        ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     }
     if (!ok) {
         unlink(temporary.c_str());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -78,6 +80,41 @@ TEST_F(SaveTest, FailuresLeaveThePreviousFileUntouchedAndSaySo) {
         EXPECT_EQ(read_file(path("a_directory/inside")), "kept");
         EXPECT_EQ(entries_in_directory(), 2u) << "a temporary file was left behind";
     }
+}
+
+TEST_F(SaveTest, LinkedTargetIsWrittenThroughTheLink) {
+    std::filesystem::create_directory(directory / "elsewhere");
+    write("elsewhere/real.lif", "previous");
+    std::filesystem::create_symlink("elsewhere/real.lif", directory / "link.lif");
+    ASSERT_TRUE(save_pattern(path("link.lif").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(directory / "link.lif"));
+    EXPECT_EQ(read_file(path("elsewhere/real.lif")), single_cell_file);
+    EXPECT_EQ(entries_in_directory(), 2u);
+}
+
+// Saving over a file that may not be written fails as opening it for writing would, even though
+// its directory would let it be replaced. Root may write any file, so the save runs in a child
+// process as an ordinary user.
+TEST_F(SaveTest, ReadOnlyTargetIsKeptAndTheFailureReported) {
+    write("kept.lif", "previous");
+    chmod(path("kept.lif").c_str(), 0444);
+    chmod(directory.c_str(), 0777);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setegid(65534) != 0 || seteuid(65534) != 0)) {
+            _exit(3);
+        }
+        const bool saved = save_pattern(path("kept.lif").c_str());
+        const bool reported = ui.calls == std::vector<std::string>{failure_message};
+        _exit(saved ? 1 : reported ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved over it; 2: not reported; 3: no ordinary user";
+    EXPECT_EQ(read_file(path("kept.lif")), "previous");
+    EXPECT_EQ(entries_in_directory(), 1u) << "a temporary file was left behind";
 }
 
 TEST_F(SaveTest, HookSeesTheCompleteTemporaryFileBesideTheTarget) {
