@@ -42,6 +42,18 @@ bool may_replace(const std::string& target) {
            faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// The pattern of the temporary file: the target's name and six random characters, or a short
+// name in the same directory when that would be longer than a file name may be.
+std::string temporary_pattern_for(const std::string& target) {
+    constexpr const char* suffix = ".XXXXXX";
+    const std::size_t slash = target.rfind('/');
+    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    if (target.size() - name_start + std::char_traits<char>::length(suffix) <= NAME_MAX) {
+        return target + suffix;
+    }
+    return target.substr(0, name_start) + ".morvel-save" + suffix;
+}
+
 }  // namespace
 
 BeforeReplaceHook set_before_replace_hook(BeforeReplaceHook hook) {
@@ -55,7 +67,7 @@ bool write_file_replacing(const char* path, const std::function<bool(std::FILE*)
     if (!may_replace(target)) {
         return false;
     }
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = temporary_pattern_for(target);
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return false;

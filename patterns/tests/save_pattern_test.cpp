@@ -82,6 +82,13 @@ TEST_F(SaveTest, FailuresLeaveThePreviousFileUntouchedAndSaySo) {
     }
 }
 
+TEST_F(SaveTest, NameOfTheLongestLengthIsSaved) {
+    const std::string longest = std::string(251, 'n') + ".lif";
+    ASSERT_TRUE(save_pattern(path(longest).c_str()));
+    EXPECT_EQ(read_file(path(longest)), single_cell_file);
+    EXPECT_EQ(entries_in_directory(), 1u);
+}
+
 TEST_F(SaveTest, LinkedTargetIsWrittenThroughTheLink) {
     std::filesystem::create_directory(directory / "elsewhere");
     write("elsewhere/real.lif", "previous");
