@@ -198,6 +198,12 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
         std::filesystem::path path(*answer.file_path);
         if (path.is_relative() && !shown.initial_directory.empty())
             path = std::filesystem::path(shown.initial_directory) / path;
+        // The caller gets a full path, as the original dialogs give, whatever the chooser said.
+        std::error_code absolute_error;
+        if (const std::filesystem::path full = std::filesystem::absolute(path, absolute_error);
+            !absolute_error) {
+            path = full.lexically_normal();
+        }
         if (request->lpstrDefExt && *request->lpstrDefExt && !path.has_extension()) {
             path += std::string(".") + request->lpstrDefExt;
         }

@@ -401,6 +401,29 @@ TEST_F(DialogTest, OpenChecksThatTheFileExistsAndMovesTheWorkingDirectoryToIt) {
     std::filesystem::remove_all(folder);
 }
 
+// The program shows the chosen path in its title and keeps its directory in its settings: a name
+// given without a directory, with no initial directory, comes back as the full path.
+TEST_F(DialogTest, AChosenNameWithoutDirectoryComesBackAsTheFullPath) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "platform_relative_test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    char file[80] = "";
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    backend.answer_file_dialog({"sub/../pattern", 1, nullptr});
+    const BOOL chosen = GetSaveFileName(&request);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::string(file), (folder / "pattern").string());
+    EXPECT_EQ(std::string(file + request.nFileOffset), "pattern");
+}
+
 TEST_F(DialogTest, ChooseColorReadsAndWritesBackTheSixteenCustomColours) {
     COLORREF custom[16] = {};
     custom[0] = RGB(255, 0, 0);
