@@ -219,6 +219,15 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
             }
         }
         context.hook_saw_ok = false;
+        if (request->lpstrFile && chosen.size() + 1 > request->nMaxFile) {
+            MessageBox(dialog,
+                       (chosen + "\nThe path is too long: at most " +
+                        std::to_string(request->nMaxFile - 1) +
+                        " characters.\nPlease choose a shorter one.")
+                           .c_str(),
+                       title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         std::error_code error;
         const bool exists = std::filesystem::exists(path, error);
         const std::filesystem::path parent =
@@ -250,7 +259,7 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
                        title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             continue;
         }
-        if (!request->lpstrFile || chosen.size() + 1 > request->nMaxFile) {
+        if (!request->lpstrFile || request->nMaxFile == 0) {
             s.common_dialog_error = error_buffer_too_small;
             break;
         }

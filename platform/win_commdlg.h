@@ -64,8 +64,8 @@ inline constexpr int FILE_DIALOG_NAME_EDIT = 1152;        // edt1
 // structure, then every message of the dialog; it gets WM_COMMAND IDOK when the user accepts,
 // before any check, and a nonzero answer keeps the dialog open. OFN_FILEMUSTEXIST and
 // OFN_PATHMUSTEXIST are checked with a message box. On success the working directory becomes the
-// file's directory (unless OFN_NOCHANGEDIR). Returns FALSE on cancel or when the path does not fit
-// nMaxFile.
+// file's directory (unless OFN_NOCHANGEDIR). The path given back is full; one that does not fit
+// nMaxFile is refused with a message box and the dialog stays. Returns FALSE on cancel.
 BOOL GetOpenFileName(OPENFILENAME* dialog);
 // As GetOpenFileName; OFN_OVERWRITEPROMPT asks before an existing file is chosen (a "No" keeps
 // the dialog open). lpstrDefExt is appended to a name typed without extension.

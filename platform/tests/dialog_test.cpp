@@ -424,6 +424,27 @@ TEST_F(DialogTest, AChosenNameWithoutDirectoryComesBackAsTheFullPath) {
     EXPECT_EQ(std::string(file + request.nFileOffset), "pattern");
 }
 
+// Paths here are often longer than the program's 80-byte buffer; choosing one must say so and let
+// the user choose again, not end the dialog as if it had been cancelled.
+TEST_F(DialogTest, APathLongerThanTheBufferIsReportedAndTheDialogStays) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    char file[16] = "";
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrTitle = "Save life pattern";
+    request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    backend.answer_file_dialog({folder + "/a-name-that-does-not-fit.lif", 1, nullptr});
+    backend.answer_file_dialog({"/x.lif", 1, nullptr});
+    ASSERT_TRUE(GetSaveFileName(&request));
+    EXPECT_STREQ(file, "/x.lif");
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_EQ(backend.message_boxes()[0].request.caption, "Save life pattern");
+    EXPECT_NE(backend.message_boxes()[0].request.text.find("too long"), std::string::npos);
+    EXPECT_EQ(backend.file_dialogs().size(), 2u);
+}
+
 TEST_F(DialogTest, ChooseColorReadsAndWritesBackTheSixteenCustomColours) {
     COLORREF custom[16] = {};
     custom[0] = RGB(255, 0, 0);
