@@ -58,7 +58,9 @@ LONG WindowObject::dispatch_map(const MessageMapEntry<Owner>* map, UINT message,
     } else {
         owner = dynamic_cast<Owner*>(this);  // Owner has WindowObject as a virtual base
     }
-    assert(owner != nullptr && "dispatch_map called with another class's map");
+    // static_cast cannot tell whether this object really is an Owner; dynamic_cast can.
+    assert(owner != nullptr && dynamic_cast<Owner*>(this) == owner &&
+           "dispatch_map called with another class's map");
     for (const MessageMapEntry<Owner>* entry = map; entry->message != 0; ++entry) {
         if (entry->message != message) {
             continue;

@@ -101,6 +101,37 @@ static_assert(!is_well_formed_map(only_end));
 static_assert(!is_well_formed_map(no_end));
 static_assert(!is_well_formed_map(end_in_the_middle));
 
+// A class whose map is handed to dispatch_map on an object of another class.
+class PlainMapped : public WindowObject {
+  public:
+    PlainMapped() : WindowObject(nullptr) {}
+    void create() override {}
+    void count() { ++counted; }
+    int counted = 0;
+    static const MessageMapEntry<PlainMapped> message_map[];
+};
+constexpr MessageMapEntry<PlainMapped> PlainMapped::message_map[] = {
+    MessageMapEntry<PlainMapped>::on_command<&PlainMapped::count>(4),
+    MessageMapEntry<PlainMapped>::end(),
+};
+
+class UnrelatedObject : public WindowObject {
+  public:
+    UnrelatedObject() : WindowObject(nullptr) {}
+    void create() override {}
+    int room[8] = {};  // whatever a wrongly typed handler touches stays inside the object
+};
+
+TEST(WindowObjectDeathTest, AnotherClassesMapIsAProgrammerError) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out";
+#else
+    UnrelatedObject object;
+    EXPECT_DEATH(object.dispatch_map(PlainMapped::message_map, WM_COMMAND, 4, 0),
+                 "another class's map");
+#endif
+}
+
 TEST(WindowObject, WithoutAMapNothingIsHandled) {
     RecordingBase object;
     EXPECT_EQ(object.dispatch(WM_COMMAND, 4, 0), 1);
