@@ -17,6 +17,11 @@ namespace platform {
 namespace {
 Core* current_core = nullptr;
 
+std::vector<WindowClass>& classes_of_last_program() {
+    static std::vector<WindowClass> classes;
+    return classes;
+}
+
 void add_stock_objects(CoreState& s) {
     struct Stock {
         GdiObjectType kind;
@@ -66,6 +71,16 @@ bool has_core() {
     return current_core != nullptr;
 }
 
+void register_classes_of_previous_program() {
+    CoreState& s = state();
+    for (const WindowClass& window_class : classes_of_last_program()) {
+        if (find_class(window_class.name) >= 0)
+            continue;
+        s.classes.push_back(window_class);
+        s.program_classes.push_back(window_class);
+    }
+}
+
 Core::Core(Backend& backend, const ResourceTable& resources)
     : state_(std::make_unique<CoreState>(backend, resources)) {
     if (current_core != nullptr)
@@ -74,10 +89,12 @@ Core::Core(Backend& backend, const ResourceTable& resources)
     state_->metrics = backend.system_metrics();
     add_stock_objects(*state_);
     register_system_classes();
+    state_->system_classes_registered = true;
     backend.attach(*this);
 }
 
 Core::~Core() {
+    classes_of_last_program() = state_->program_classes;
     discard_session();
     state_->backend.detach();
     current_core = nullptr;

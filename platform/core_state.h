@@ -122,6 +122,9 @@ struct CoreState {
     SystemMetrics metrics;
 
     std::vector<WindowClass> classes;
+    // The program's own registrations as they were made, for a second copy of the program.
+    std::vector<WindowClass> program_classes;
+    bool system_classes_registered = false;
     HandleTable<Window> windows;
     HandleTable<MenuState> menus;
     HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
@@ -192,6 +195,9 @@ void wake_modal_loop();
 ControlKind control_kind_for(const std::string& class_name, DWORD style);
 FontSpec font_of(HWND window);
 void discard_session();
+// Registers, in this session, the classes that the program of the last session registered, as a
+// second copy of a program finds the classes of the first.
+void register_classes_of_previous_program();
 // The classes of the built-in controls and of dialogs.
 void register_system_classes();
 inline constexpr const char* dialog_class_name = "#32770";

@@ -12,6 +12,8 @@ Session::~Session() = default;
 int run_program(EntryPoint entry, const ResourceTable& resources, Backend& backend,
                 const ProgramOptions& options) {
     Session session(backend, resources);
+    if (options.previous_instance)
+        register_classes_of_previous_program();
     std::string command_line = options.command_line;
     return entry(session.instance(), options.previous_instance, command_line.data(),
                  options.show_command);

@@ -23,7 +23,9 @@ using EntryPoint = int (*)(HINSTANCE instance, HINSTANCE previous_instance, LPST
 
 struct ProgramOptions {
     int show_command = SW_SHOWNORMAL;
-    HINSTANCE previous_instance;  // nonzero: behave as a second copy of the program
+    // Nonzero: behave as a second copy of the program, which finds the classes that the program
+    // of the last session registered (the first copy) without registering them.
+    HINSTANCE previous_instance;
     std::string command_line;
 };
 

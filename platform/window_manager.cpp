@@ -217,7 +217,17 @@ ATOM RegisterClass(const WNDCLASS* window_class) {
     entry.cursor = window_class->hCursor;
     entry.background = window_class->hbrBackground;
     entry.menu_name = window_class->lpszMenuName;
-    state().classes.push_back(std::move(entry));
+    CoreState& s = state();
+    if (s.system_classes_registered) {
+        // Only stock objects keep their handles from one session to the next.
+        WindowClass kept = entry;
+        kept.icon = HICON();
+        const GdiObject* brush = s.gdi_objects.find(kept.background.value());
+        if (!brush || !brush->stock)
+            kept.background = HBRUSH();
+        s.program_classes.push_back(std::move(kept));
+    }
+    s.classes.push_back(std::move(entry));
     return static_cast<ATOM>(0xC000 + state().classes.size());
 }
 
@@ -233,6 +243,8 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
             return FALSE;
     }
     // Keep indices of other classes valid: the entry stays, under a name nobody can use.
+    std::erase_if(s.program_classes,
+                  [&](const WindowClass& kept) { return same_name(kept.name, class_name); });
     s.classes[static_cast<std::size_t>(index)].name.clear();
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "platform/demo/demo_program.h"
 #include "platform/headless_backend.h"
 #include "platform/program.h"
+#include "platform/windows_api.h"
 
 namespace {
 
@@ -74,6 +75,47 @@ TEST(Demo, DrawsTicksBehindAModalDialogAndQuitsWithZero) {
     EXPECT_EQ(exit_code, 0);
     EXPECT_FALSE(backend.stalled());
     EXPECT_EQ(backend.pending_actions(), 0u);
+}
+
+namespace second_copy {
+
+LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Registers the class unless a copy of the program runs already, then creates a window of it:
+// exit code 1 when that worked, 2 when it did not.
+int entry(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
+    if (!previous) {
+        WNDCLASS window_class;
+        window_class.style = CS_DBLCLKS;
+        window_class.lpfnWndProc = procedure;
+        window_class.cbWndExtra = 4;
+        window_class.hInstance = instance;
+        window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+        window_class.lpszClassName = "SecondCopy";
+        if (!RegisterClass(&window_class))
+            return 3;
+    }
+    const HWND window = CreateWindow("SecondCopy", "copy", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                                     CW_USEDEFAULT, 0, HWND(), HMENU(), instance, nullptr);
+    if (!window)
+        return 2;
+    return GetClassWord(window, GCW_STYLE) == CS_DBLCLKS &&
+                   GetClassWord(window, GCW_HBRBACKGROUND) == GetStockObject(WHITE_BRUSH).value()
+               ? 1
+               : 4;
+}
+
+}  // namespace second_copy
+
+// A second copy registers nothing and uses the class that the first copy registered.
+TEST(Demo, ASecondCopyUsesTheClassOfTheFirst) {
+    platform::HeadlessBackend backend;
+    EXPECT_EQ(platform::run_program(second_copy::entry, {}, backend), 1);
+    platform::ProgramOptions second;
+    second.previous_instance = HINSTANCE(0x0100);
+    EXPECT_EQ(platform::run_program(second_copy::entry, {}, backend, second), 1);
 }
 
 }  // namespace
