@@ -52,15 +52,14 @@ template <class Owner>
 LONG WindowObject::dispatch_map(const MessageMapEntry<Owner>* map, UINT message, WPARAM wParam,
                                 LPARAM lParam) {
     static_assert(std::is_base_of_v<WindowObject, Owner>);
+    // Checked before the cast below, which cannot tell whether this object really is an Owner.
+    assert(dynamic_cast<Owner*>(this) != nullptr && "dispatch_map called with another class's map");
     Owner* owner = nullptr;
     if constexpr (requires { static_cast<Owner*>(this); }) {
         owner = static_cast<Owner*>(this);
     } else {
         owner = dynamic_cast<Owner*>(this);  // Owner has WindowObject as a virtual base
     }
-    // static_cast cannot tell whether this object really is an Owner; dynamic_cast can.
-    assert(owner != nullptr && dynamic_cast<Owner*>(this) == owner &&
-           "dispatch_map called with another class's map");
     for (const MessageMapEntry<Owner>* entry = map; entry->message != 0; ++entry) {
         if (entry->message != message) {
             continue;
