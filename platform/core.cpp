@@ -234,7 +234,7 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
         const Window& target_window = *find_window(target);
         const bool double_click =
             (class_of(target_window).style & CS_DBLCLKS) != 0 && s.last_click_valid &&
-            s.last_click_window == target &&
+            s.last_click_window == target && s.last_click_message == message &&
             time - s.last_click_time <= DWORD(s.metrics.double_click_ms) &&
             std::abs(screen.x - s.last_click_point.x) <= s.metrics.double_click_distance &&
             std::abs(screen.y - s.last_click_point.y) <= s.metrics.double_click_distance;
@@ -244,6 +244,7 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
         } else {
             s.last_click_valid = true;
             s.last_click_window = target;
+            s.last_click_message = message;
             s.last_click_time = time;
             s.last_click_point = screen;
         }

@@ -145,6 +145,7 @@ struct CoreState {
     ModalToken next_token = 1;
 
     HWND last_click_window;
+    UINT last_click_message = 0;  // WM_LBUTTONDOWN or WM_RBUTTONDOWN
     DWORD last_click_time = 0;
     POINT last_click_point;
     bool last_click_valid = false;

@@ -137,6 +137,23 @@ TEST_F(MessageQueueTest, DoubleClicksNeedTheClassStyleAndTheTimeLimit) {
     EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
 }
 
+// A left click and a quick right click on the same spot (draw a cell, then recentre) are two
+// single presses: a double click takes two presses of the same button.
+TEST_F(MessageQueueTest, ADoubleClickTakesTwoPressesOfTheSameButton) {
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    backend.click(window, {5, 5});
+    backend.right_click(window, {5, 5});
+    backend.click(window, {5, 5});
+    std::vector<UINT> downs;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_LBUTTONUP && msg.message != WM_RBUTTONUP)
+            downs.push_back(msg.message);
+    }
+    EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDOWN}));
+}
+
 TEST_F(MessageQueueTest, AClickActivatesItsWindowAndTheKeysBehindItFollow) {
     const HWND first = create_window();
     const HWND second = create_window();
