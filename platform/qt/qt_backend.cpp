@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <clocale>
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/file_dialog_presenter.h"
@@ -39,6 +40,9 @@ QtBackend::QtBackend() {
     if (!QApplication::instance()) {
         own_application_ = std::make_unique<QApplication>(application_argc, application_argv);
     }
+    // QApplication sets the C library's locale from the environment; the program formats and
+    // reads numbers with printf and scanf, which must keep the decimal point of the C locale.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setFont(font_for(dialog_font()));
     QApplication::setQuitOnLastWindowClosed(false);
     clock_.start();

@@ -384,3 +384,18 @@ TEST_F(QtWindowTest, ChildWindowShowsItsOwnSurfaceInsideItsParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Qt takes the C library's locale from the environment; numbers the program formats with
+// printf ("%.3f sec") must keep their decimal point whatever the user's locale is.
+TEST(QtBackendLocale, NumbersAreFormattedWithTheCLocaleUnderTheBackend) {
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    platform::qt::QtBackend backend;
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", 1.5);
+    EXPECT_STREQ(text, "1.500");
+}
+
+}  // namespace
