@@ -89,6 +89,7 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int
 BOOL DestroyWindow(HWND window);
 // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED, SW_RESTORE and the
 // no-activate forms; returns whether the window was visible before. Maximizing fills the screen.
+// Hiding the active window activates its owner (or another visible top-level window).
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);

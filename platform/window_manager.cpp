@@ -24,6 +24,30 @@ RECT offset(RECT rect, int dx, int dy) {
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
+// When the active top-level window is hidden, its owner (or else the newest other visible
+// top-level window) becomes active and takes the focus.
+void activate_another_than(HWND hidden) {
+    CoreState& s = state();
+    const Window* window = find_window(hidden);
+    if (!window || is_child(*window) || s.active != hidden)
+        return;
+    HWND next;
+    if (IsWindowVisible(window->state.owner)) {
+        next = window->state.owner;
+    } else {
+        for (WORD other : s.windows.handles()) {
+            const Window* candidate = s.windows.find(other);
+            if (HWND(other) != hidden && !is_child(*candidate) && candidate->state.visible)
+                next = HWND(other);
+        }
+    }
+    if (!next)
+        return;
+    activate(next);
+    if (!is_descendant(s.focus, next))
+        SetFocus(next);
+}
+
 void set_visible_flag(Window& window, bool visible) {
     window.state.visible = visible;
     if (visible) {
@@ -433,8 +457,10 @@ BOOL ShowWindow(HWND handle, int command) {
             return was_visible;
         set_visible_flag(*window, false);
         SendMessage(handle, WM_SHOWWINDOW, FALSE, 0);
-        if (find_window(handle))
+        if (find_window(handle)) {
             notify(handle, change_visibility);
+            activate_another_than(handle);
+        }
         return was_visible;
     }
     CoreState& s = state();

@@ -59,6 +59,21 @@ TEST_F(WindowTest, DestroyWindowSendsWmDestroyToTheParentFirstThenChildrenAndOwn
     EXPECT_FALSE(IsWindow(owned));
 }
 
+// Hiding the active window (the Boxes View's close box hides it) hands activation and the keys to
+// its owner, as destroying it would.
+TEST_F(WindowTest, HidingTheActiveWindowActivatesItsOwner) {
+    const HWND owner = create_window();
+    const HWND owned = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+    ASSERT_EQ(GetActiveWindow(), owned);
+    ASSERT_EQ(GetFocus(), owned);
+    ShowWindow(owned, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
+    const HWND other = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+    ShowWindow(owner, SW_HIDE);
+    EXPECT_EQ(GetFocus(), other) << "hiding a window that is not active changes nothing";
+}
+
 TEST_F(WindowTest, TheSystemCloseDestroysThroughWmCloseAndADestroyInsideWmDestroyIsIgnored) {
     const HWND window = create_window();
     record.handler = [](HWND w, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
