@@ -33,8 +33,13 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
+// A window filter takes the messages of the window and of its child windows.
+bool in_window_filter(HWND filter, HWND window) {
+    return !filter || window == filter || is_descendant(window, filter);
+}
+
 bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
-    if (window && msg.hwnd != window)
+    if (!in_window_filter(window, msg.hwnd))
         return false;
     if (first == 0 && last == 0)
         return true;
@@ -101,7 +106,7 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
     if (in_range(WM_PAINT, first, last)) {
         for (WORD handle : s.windows.handles()) {
             const Window* candidate = s.windows.find(handle);
-            if (!candidate->has_update || (window && window.value() != handle))
+            if (!candidate->has_update || !in_window_filter(window, HWND(handle)))
                 continue;
             if (!IsWindowVisible(HWND(handle)))
                 continue;
@@ -116,7 +121,7 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
     if (in_range(WM_TIMER, first, last)) {
         const DWORD time = now();
         for (Timer& timer : s.timers) {
-            if ((window && timer.window != window) || !due(timer.due, time))
+            if (!in_window_filter(window, timer.window) || !due(timer.due, time))
                 continue;
             MSG msg;
             msg.hwnd = timer.window;
@@ -137,7 +142,7 @@ std::optional<DWORD> next_timer_deadline(HWND window) {
     std::optional<DWORD> deadline;
     const DWORD time = now();
     for (const Timer& timer : state().timers) {
-        if (window && timer.window != window)
+        if (!in_window_filter(window, timer.window))
             continue;
         if (!deadline || static_cast<std::int32_t>(timer.due - time) <
                              static_cast<std::int32_t>(*deadline - time)) {

@@ -146,8 +146,8 @@ int GetSystemMetrics(int index);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure at once and returns its answer; 0 for an invalid window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Waits for the next message that matches the window (0 for any) and the message range (0, 0 for
-// all). Returns 0 for WM_QUIT. Sleeps while there is nothing to do: no busy wait.
+// Waits for the next message that matches the window (0 for any; a window takes the messages of
+// its child windows too) and the message range (0, 0 for all). Returns 0 for WM_QUIT. Sleeps while there is nothing to do: no busy wait.
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // As GetMessage but returns 0 at once when nothing matches. PM_REMOVE removes the message;
 // PM_NOYIELD is accepted (there is nothing to yield to). Pending backend input is collected first.

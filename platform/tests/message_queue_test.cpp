@@ -53,6 +53,26 @@ TEST_F(MessageQueueTest, PeekMessageFiltersByWindowAndRangeAndCanLeaveTheMessage
     EXPECT_EQ(msg.message, WM_LBUTTONDOWN);
 }
 
+// The Benchmark polls for a key press addressed to its dialog while the focus is in one of the
+// dialog's controls: a window filter takes the messages of the window's children too.
+TEST_F(MessageQueueTest, AWindowFilterTakesTheMessagesOfItsChildren) {
+    const HWND parent = create_window();
+    const HWND child = create_window(WS_CHILD | WS_VISIBLE, parent, HMENU(101), {0, 0, 50, 20});
+    const HWND other = create_window();
+    ValidateRect(parent, nullptr);
+    ValidateRect(child, nullptr);
+    ValidateRect(other, nullptr);
+    SetFocus(child);
+    backend.type_char('x');
+    PostMessage(other, WM_KEYDOWN, 'Y', 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, parent, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD));
+    EXPECT_EQ(msg.hwnd, child);
+    EXPECT_EQ(msg.wParam, 'X');
+    EXPECT_FALSE(PeekMessage(&msg, parent, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD));
+    EXPECT_FALSE(PeekMessage(&msg, child, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD));
+}
+
 TEST_F(MessageQueueTest, WmQuitEndsTheLoopWithItsCode) {
     create_window();
     PostQuitMessage(42);
