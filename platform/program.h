@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/core.h"
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
 #include "platform/win_resources.h"
 #include "platform/win_styles.h"
 #include "platform/win_types.h"

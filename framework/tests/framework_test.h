@@ -13,7 +13,7 @@
 
 #include "framework/application.h"
 #include "framework/program_exit.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 #include "test_resources.h"

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 

@@ -1,7 +1,7 @@
 // Runs the demo headless on the real clock: "platform_demo idle=3000" sits idle for three seconds.
 
 #include "platform/demo/demo_program.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {

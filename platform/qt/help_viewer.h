@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 class QTextBrowser;
 class QWidget;

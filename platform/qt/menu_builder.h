@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 class QMenuBar;
 

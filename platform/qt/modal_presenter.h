@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 class QColorDialog;
 class QMessageBox;

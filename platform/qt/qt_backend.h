@@ -34,8 +34,8 @@
 #include <set>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/core.h"
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
 
 class QApplication;
 class QKeyEvent;

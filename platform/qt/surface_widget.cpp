@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win_keys.h"
 

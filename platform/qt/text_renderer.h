@@ -11,8 +11,8 @@
 #include <QFont>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/surface.h"
+#include "platform/core/backend.h"
+#include "platform/core/surface.h"
 
 namespace platform::qt {
 

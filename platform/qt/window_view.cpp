@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "platform/core_state.h"
+#include "platform/core/core.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/qt_backend.h"
@@ -172,16 +172,15 @@ void TopLevelView::apply_icon() {
     if (s->icon == shown_icon_)
         return;
     shown_icon_ = s->icon;
-    // Icon pixels are not part of the backend interface; they are read from the core's table.
-    const Icon* icon = backend_.core().state().icons.find(s->icon.value());
-    if (!icon || icon->width <= 0 || icon->height <= 0) {
+    const Core::IconImage icon = backend_.core().icon_image(s->icon);
+    if (icon.width <= 0 || icon.height <= 0) {
         frame_->setWindowIcon(QIcon());
         return;
     }
-    QImage image(icon->width, icon->height, QImage::Format_RGB32);
-    for (int y = 0; y < icon->height; ++y) {
-        for (int x = 0; x < icon->width; ++x) {
-            const COLORREF pixel = icon->pixels[static_cast<std::size_t>(y * icon->width + x)];
+    QImage image(icon.width, icon.height, QImage::Format_RGB32);
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            const COLORREF pixel = icon.pixels[static_cast<std::size_t>(y * icon.width + x)];
             image.setPixel(x, y, qRgb(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)));
         }
     }

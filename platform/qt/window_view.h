@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/window_state.h"
+#include "platform/core/backend.h"
+#include "platform/core/window_state.h"
 
 class QMenuBar;
 

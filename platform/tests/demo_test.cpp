@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/demo/demo_program.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 

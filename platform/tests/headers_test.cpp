@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core.h"
-#include "platform/headless_backend.h"
+#include "platform/core/core.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 

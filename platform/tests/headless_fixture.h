@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/tests/recording_window.h"
 #include "platform/windows_api.h"

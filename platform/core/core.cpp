@@ -1,13 +1,13 @@
 // The Core object: construction of a session's state, the queries backends and tests use, and
 // the input reports that turn into queued messages.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -108,7 +108,7 @@ HINSTANCE Core::instance() const {
 }
 
 const WindowState* Core::window(HWND handle) const {
-    const Window* window = state_->windows.find(handle.value());
+    const WindowRecord* window = state_->windows.find(handle.value());
     return window ? &window->state : nullptr;
 }
 
@@ -120,7 +120,7 @@ std::vector<HWND> Core::windows() const {
 }
 
 std::vector<HWND> Core::children(HWND parent) const {
-    const Window* window = state_->windows.find(parent.value());
+    const WindowRecord* window = state_->windows.find(parent.value());
     return window ? window->children : std::vector<HWND>{};
 }
 
@@ -129,7 +129,7 @@ const MenuState* Core::menu(HMENU handle) const {
 }
 
 const Surface* Core::surface(HWND handle) const {
-    const Window* window = state_->windows.find(handle.value());
+    const WindowRecord* window = state_->windows.find(handle.value());
     return window ? &window->surface : nullptr;
 }
 
@@ -192,13 +192,13 @@ void Core::register_library(std::string name, std::vector<LibraryExport> exports
 
 void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state) {
     CoreState& s = *state_;
-    Window* source = find_window(window);
+    WindowRecord* source = find_window(window);
     if (!source)
         return;
     POINT screen{client_point.x + source->state.client_rect.left,
                  client_point.y + source->state.client_rect.top};
     HWND target = window;
-    if (Window* capture = find_window(s.capture)) {
+    if (WindowRecord* capture = find_window(s.capture)) {
         target = s.capture;
         client_point = {screen.x - capture->state.client_rect.left,
                         screen.y - capture->state.client_rect.top};
@@ -231,7 +231,7 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
     }
     if (action == MouseAction::left_down || action == MouseAction::right_down) {
         const DWORD time = now();
-        const Window& target_window = *find_window(target);
+        const WindowRecord& target_window = *find_window(target);
         const bool double_click =
             (class_of(target_window).style & CS_DBLCLKS) != 0 && s.last_click_valid &&
             s.last_click_window == target && s.last_click_message == message &&
@@ -260,11 +260,11 @@ void Core::report_key_down(WORD virtual_key, char character) {
 
 void Core::report_key_up(WORD virtual_key) {
     post_at(HWND(), WM_KEYUP, virtual_key, 1 | (LPARAM(3) << 30),
-               state_->backend.cursor_position());
+            state_->backend.cursor_position());
 }
 
 void Core::report_menu_command(HWND window, WORD id) {
-    Window* target = find_window(window);
+    WindowRecord* target = find_window(window);
     if (!target || !accepts_input(window) || !target->state.menu)
         return;
     const UINT item_state = GetMenuState(target->state.menu, id, MF_BYCOMMAND);
@@ -280,7 +280,7 @@ void Core::report_close_request(HWND window) {
 }
 
 void Core::report_geometry(HWND handle, const RECT& window_rect, ShowState show_state) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || is_child(*window))
         return;
     window->state.show_state = show_state;
@@ -296,7 +296,7 @@ void Core::report_geometry(HWND handle, const RECT& window_rect, ShowState show_
 }
 
 void Core::report_edit_text(HWND edit, std::string_view text) {
-    Window* window = find_window(edit);
+    WindowRecord* window = find_window(edit);
     if (!window || window->state.control.kind != ControlKind::edit || !accepts_input(edit))
         return;
     if ((window->state.style & ES_READONLY) != 0)

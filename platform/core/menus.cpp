@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_user.h"
 
 namespace platform {
@@ -31,7 +31,7 @@ bool menu_contains(HMENU root, HMENU wanted) {
 void notify_menu_change(HMENU menu) {
     CoreState& s = state();
     for (WORD handle : s.windows.handles()) {
-        const Window* window = s.windows.find(handle);
+        const WindowRecord* window = s.windows.find(handle);
         if (!is_child(*window) && window->state.menu && menu_contains(window->state.menu, menu)) {
             notify(HWND(handle), change_menu);
         }
@@ -117,7 +117,7 @@ HMENU CreateMenu() {
 }
 
 BOOL SetMenu(HWND handle, HMENU menu) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || is_child(*window))
         return FALSE;
     if (menu && !find_menu(menu))
@@ -130,7 +130,7 @@ BOOL SetMenu(HWND handle, HMENU menu) {
 }
 
 HMENU GetMenu(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     return window && !is_child(*window) ? window->state.menu : HMENU();
 }
 
@@ -139,7 +139,7 @@ BOOL DestroyMenu(HMENU menu) {
         return FALSE;
     CoreState& s = state();
     for (WORD handle : s.windows.handles()) {
-        Window* window = s.windows.find(handle);
+        WindowRecord* window = s.windows.find(handle);
         if (!is_child(*window) && window->state.menu == menu) {
             window->state.menu = HMENU();
             update_client_rect(*window);

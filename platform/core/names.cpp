@@ -1,4 +1,4 @@
-#include "platform/names.h"
+#include "platform/core/internal/names.h"
 
 #include <cctype>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/profile_file.h"
+#include "platform/core/internal/profile_file.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/core_state.h"
-#include "platform/names.h"
+#include "platform/core/internal/core_state.h"
+#include "platform/core/internal/names.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -28,7 +28,7 @@ RECT offset(RECT rect, int dx, int dy) {
 // top-level window) becomes active and takes the focus.
 void activate_another_than(HWND hidden) {
     CoreState& s = state();
-    const Window* window = find_window(hidden);
+    const WindowRecord* window = find_window(hidden);
     if (!window || is_child(*window) || s.active != hidden)
         return;
     HWND next;
@@ -36,7 +36,7 @@ void activate_another_than(HWND hidden) {
         next = window->state.owner;
     } else {
         for (WORD other : s.windows.handles()) {
-            const Window* candidate = s.windows.find(other);
+            const WindowRecord* candidate = s.windows.find(other);
             if (HWND(other) != hidden && !is_child(*candidate) && candidate->state.visible)
                 next = HWND(other);
         }
@@ -48,7 +48,7 @@ void activate_another_than(HWND hidden) {
         SetFocus(next);
 }
 
-void set_visible_flag(Window& window, bool visible) {
+void set_visible_flag(WindowRecord& window, bool visible) {
     window.state.visible = visible;
     if (visible) {
         window.state.style |= WS_VISIBLE;
@@ -68,18 +68,18 @@ void activate(HWND window) {
     notify(top, change_focus);
 }
 
-Window* find_window(HWND window) {
+WindowRecord* find_window(HWND window) {
     return state().windows.find(window.value());
 }
 
-Window& window_or_throw(HWND window) {
-    Window* found = find_window(window);
+WindowRecord& window_or_throw(HWND window) {
+    WindowRecord* found = find_window(window);
     if (!found)
         throw std::logic_error("invalid window handle");
     return *found;
 }
 
-WindowClass& class_of(const Window& window) {
+WindowClass& class_of(const WindowRecord& window) {
     return state().classes[window.class_index];
 }
 
@@ -92,12 +92,12 @@ int find_class(const std::string& name) {
     return -1;
 }
 
-bool is_child(const Window& window) {
+bool is_child(const WindowRecord& window) {
     return (window.state.style & WS_CHILD) != 0;
 }
 
 HWND top_level_of(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     while (window && is_child(*window) && find_window(window->state.parent)) {
         handle = window->state.parent;
         window = find_window(handle);
@@ -106,7 +106,8 @@ HWND top_level_of(HWND handle) {
 }
 
 bool is_descendant(HWND handle, HWND ancestor) {
-    for (Window* window = find_window(handle); window; window = find_window(window->state.parent)) {
+    for (WindowRecord* window = find_window(handle); window;
+         window = find_window(window->state.parent)) {
         if (handle == ancestor)
             return true;
         if (!is_child(*window))
@@ -117,7 +118,8 @@ bool is_descendant(HWND handle, HWND ancestor) {
 }
 
 bool accepts_input(HWND handle) {
-    for (Window* window = find_window(handle); window; window = find_window(window->state.parent)) {
+    for (WindowRecord* window = find_window(handle); window;
+         window = find_window(window->state.parent)) {
         if (!window->state.enabled)
             return false;
         if (!is_child(*window))
@@ -138,7 +140,7 @@ SIZE bounded_window_size(DWORD style, int width, int height) {
                 std::min(height, m.screen_height + 2 * m.frame_width)};
 }
 
-void update_client_rect(Window& window) {
+void update_client_rect(WindowRecord& window) {
     const SystemMetrics& m = state().metrics;
     const DWORD style = window.state.style;
     int inset = 0;
@@ -163,11 +165,11 @@ void update_client_rect(Window& window) {
 }
 
 void update_screen_rects(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return;
     if (is_child(*window)) {
-        const Window* parent = find_window(window->state.parent);
+        const WindowRecord* parent = find_window(window->state.parent);
         const int dx = parent ? parent->state.client_rect.left : 0;
         const int dy = parent ? parent->state.client_rect.top : 0;
         window->state.window_rect = offset(window->position, dx, dy);
@@ -179,14 +181,14 @@ void update_screen_rects(HWND handle) {
         update_screen_rects(child);
 }
 
-void resize_surface(Window& window) {
+void resize_surface(WindowRecord& window) {
     const RECT& client = window.state.client_rect;
     window.surface.resize(client.right - client.left, client.bottom - client.top,
                           window.state.background);
 }
 
 void client_size_changed(HWND handle, WPARAM size_code) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return;
     const RECT& client = window->state.client_rect;
@@ -202,7 +204,7 @@ void client_size_changed(HWND handle, WPARAM size_code) {
 }
 
 FontSpec font_of(HWND handle) {
-    const Window* window = find_window(handle);
+    const WindowRecord* window = find_window(handle);
     if (!window || window->state.font_name.empty())
         return FontSpec{"System", 10};
     return FontSpec{window->state.font_name, window->state.font_size};
@@ -282,12 +284,12 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int
     if (class_index < 0)
         return HWND();
     const bool child = (style & WS_CHILD) != 0;
-    Window* parent_window = find_window(parent);
+    WindowRecord* parent_window = find_window(parent);
     if (child && !parent_window)
         return HWND();
 
-    auto window = std::make_unique<Window>();
-    Window& w = *window;
+    auto window = std::make_unique<WindowRecord>();
+    WindowRecord& w = *window;
     const WindowClass& window_class = s.classes[static_cast<std::size_t>(class_index)];
     w.class_index = static_cast<std::size_t>(class_index);
     w.procedure = window_class.procedure;
@@ -338,7 +340,7 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int
     if (value == 0)
         return HWND();
     const HWND handle(value);
-    Window& created = *find_window(handle);
+    WindowRecord& created = *find_window(handle);
     created.state.handle = handle;
     if (child)
         parent_window->children.push_back(handle);
@@ -381,13 +383,13 @@ namespace {
 
 void destroy_tree(HWND handle) {
     CoreState& s = state();
-    Window* target = find_window(handle);
+    WindowRecord* target = find_window(handle);
     if (!target || target->destroying)
         return;
     target->destroying = true;
     std::vector<HWND> owned;
     for (WORD other : s.windows.handles()) {
-        const Window* window = s.windows.find(other);
+        const WindowRecord* window = s.windows.find(other);
         if (!is_child(*window) && window->state.owner == handle)
             owned.push_back(HWND(other));
     }
@@ -396,7 +398,7 @@ void destroy_tree(HWND handle) {
     if (s.capture == handle)
         s.capture = HWND();
     SendMessage(handle, WM_DESTROY, 0, 0);
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return;
     for (HWND child : std::vector<HWND>(window->children))
@@ -417,7 +419,7 @@ void destroy_tree(HWND handle) {
     std::erase_if(s.queue, [&](const MSG& msg) { return msg.hwnd == handle; });
     if (!is_child(*window) && window->state.menu)
         destroy_menu_tree(window->state.menu);
-    if (Window* parent = find_window(window->state.parent); parent && is_child(*window)) {
+    if (WindowRecord* parent = find_window(window->state.parent); parent && is_child(*window)) {
         std::erase(parent->children, handle);
     }
     for (WORD dc : std::vector<WORD>(s.device_contexts.handles())) {
@@ -448,7 +450,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL ShowWindow(HWND handle, int command) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return FALSE;
     const BOOL was_visible = window->state.visible ? TRUE : FALSE;
@@ -517,7 +519,8 @@ BOOL IsWindow(HWND window) {
 }
 
 BOOL IsWindowVisible(HWND handle) {
-    for (Window* window = find_window(handle); window; window = find_window(window->state.parent)) {
+    for (WindowRecord* window = find_window(handle); window;
+         window = find_window(window->state.parent)) {
         if (!window->state.visible)
             return FALSE;
         if (!is_child(*window))
@@ -527,12 +530,12 @@ BOOL IsWindowVisible(HWND handle) {
 }
 
 BOOL IsWindowEnabled(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     return window && window->state.enabled ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return HWND();
     return is_child(*window) ? window->state.parent : window->state.owner;

@@ -1,6 +1,6 @@
 #include "platform/program.h"
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_user.h"
 
 namespace platform {

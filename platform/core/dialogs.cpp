@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -37,11 +37,11 @@ int dialog_units_y(int units, const FontMetrics& font) {
 }
 
 DialogInfo* dialog_info(HWND dialog) {
-    Window* window = find_window(dialog);
+    WindowRecord* window = find_window(dialog);
     return window ? window->dialog.get() : nullptr;
 }
 
-bool takes_focus(const Window& control) {
+bool takes_focus(const WindowRecord& control) {
     switch (control.state.control.kind) {
         case ControlKind::static_text:
         case ControlKind::frame:
@@ -53,7 +53,7 @@ bool takes_focus(const Window& control) {
 }
 
 HWND first_tab_stop(HWND dialog, HWND after) {
-    Window* window = find_window(dialog);
+    WindowRecord* window = find_window(dialog);
     if (!window)
         return HWND();
     const auto& children = window->children;
@@ -65,12 +65,12 @@ HWND first_tab_stop(HWND dialog, HWND after) {
     }
     for (std::size_t step = 0; step < children.size(); ++step) {
         const HWND candidate = children[(start + step) % children.size()];
-        const Window* control = find_window(candidate);
+        const WindowRecord* control = find_window(candidate);
         if (control && takes_focus(*control) && (control->state.style & WS_TABSTOP))
             return candidate;
     }
     for (HWND candidate : children) {
-        const Window* control = find_window(candidate);
+        const WindowRecord* control = find_window(candidate);
         if (control && takes_focus(*control))
             return candidate;
     }
@@ -110,14 +110,14 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
     int x = dialog_units_x(dialog.x, metrics);
     int y = dialog_units_y(dialog.y, metrics);
     const HWND top_owner = top_level_of(owner);
-    if (const Window* owner_window = find_window(top_owner)) {
+    if (const WindowRecord* owner_window = find_window(top_owner)) {
         x += owner_window->state.client_rect.left;
         y += owner_window->state.client_rect.top;
     }
     const DWORD style = (dialog.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
     const HWND handle = CreateWindow(dialog_class_name, dialog.caption ? dialog.caption : "", style,
                                      x, y, width, height, top_owner, HMENU(), s.instance, nullptr);
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return HWND();
     window->state.font_name = font.name;
@@ -137,7 +137,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
                          dialog_units_y(item.y, metrics), dialog_units_x(item.cx, metrics),
                          dialog_units_y(item.cy, metrics), handle,
                          HMENU(static_cast<WORD>(item.id)), s.instance, nullptr);
-        Window* created = find_window(control);
+        WindowRecord* created = find_window(control);
         if (!created)
             continue;
         if (created->state.control.kind == ControlKind::default_push_button && window->dialog &&
@@ -163,7 +163,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
 
 int run_dialog_loop(HWND dialog) {
     CoreState& s = state();
-    const Window* window = find_window(dialog);
+    const WindowRecord* window = find_window(dialog);
     if (!window)
         return -1;
     const HWND owner = window->state.owner;
@@ -280,7 +280,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             const HWND old_button = GetDlgItem(dialog, info->default_id);
             info->default_id = wParam;
             for (HWND button : {old_button, GetDlgItem(dialog, wParam)}) {
-                Window* window = find_window(button);
+                WindowRecord* window = find_window(button);
                 if (!window || window->state.class_name != "Button")
                     continue;
                 const bool is_default = window->state.control.id == static_cast<int>(wParam);
@@ -344,7 +344,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
         return FALSE;
     if (message->message == WM_KEYDOWN) {
         const HWND focus = GetFocus();
-        const Window* focused = is_descendant(focus, dialog) ? find_window(focus) : nullptr;
+        const WindowRecord* focused = is_descendant(focus, dialog) ? find_window(focus) : nullptr;
         switch (message->wParam) {
             case VK_RETURN: {
                 if (focused && focused->state.control.kind == ControlKind::edit &&
@@ -394,11 +394,11 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    Window* window = find_window(dialog);
+    WindowRecord* window = find_window(dialog);
     if (!window)
         return HWND();
     for (HWND child : window->children) {
-        const Window* control = find_window(child);
+        const WindowRecord* control = find_window(child);
         if (control && static_cast<WORD>(control->state.control.id) == static_cast<WORD>(id))
             return child;
     }
@@ -406,7 +406,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int GetDlgCtrlID(HWND control) {
-    Window* window = find_window(control);
+    WindowRecord* window = find_window(control);
     return window ? window->state.control.id : 0;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 
@@ -24,7 +24,7 @@ Surface* target_surface(DeviceContext& context) {
         GdiObject* bitmap = find_object(context.bitmap);
         return bitmap ? &bitmap->bitmap : nullptr;
     }
-    Window* window = find_window(context.window);
+    WindowRecord* window = find_window(context.window);
     return window ? &window->surface : nullptr;
 }
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/core.h"
-#include "platform/handle_table.h"
-#include "platform/surface.h"
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/core/internal/handle_table.h"
+#include "platform/core/surface.h"
+#include "platform/core/window_state.h"
 #include "platform/win_resources.h"
 #include "platform/win_user.h"
-#include "platform/window_state.h"
 
 namespace platform {
 
@@ -39,7 +39,9 @@ struct DialogInfo {
     int result = 0;
 };
 
-struct Window {
+// The core's record of one window: what backends see (state) and what only the core keeps. Not
+// to be confused with the framework's Window, the program's object bound to a window.
+struct WindowRecord {
     WindowState state;
     std::size_t class_index = 0;
     WNDPROC procedure = nullptr;
@@ -125,7 +127,7 @@ struct CoreState {
     // The program's own registrations as they were made, for a second copy of the program.
     std::vector<WindowClass> program_classes;
     bool system_classes_registered = false;
-    HandleTable<Window> windows;
+    HandleTable<WindowRecord> windows;
     HandleTable<MenuState> menus;
     HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
     HandleTable<DeviceContext> device_contexts;
@@ -161,11 +163,11 @@ struct CoreState {
 
 // --- Shared helpers of the implementation ---
 CoreState& state();
-Window* find_window(HWND window);
-Window& window_or_throw(HWND window);
-WindowClass& class_of(const Window& window);
+WindowRecord* find_window(HWND window);
+WindowRecord& window_or_throw(HWND window);
+WindowClass& class_of(const WindowRecord& window);
 int find_class(const std::string& name);
-bool is_child(const Window& window);
+bool is_child(const WindowRecord& window);
 HWND top_level_of(HWND window);
 bool is_descendant(HWND window, HWND ancestor);
 bool accepts_input(HWND window);  // the window and its ancestors are enabled
@@ -175,14 +177,14 @@ void activate(HWND window);
 // the largest size a user can drag it to); other windows keep theirs.
 SIZE bounded_window_size(DWORD style, int width, int height);
 // Recomputes the client rectangle from the window rectangle, the style and the menu.
-void update_client_rect(Window& window);
+void update_client_rect(WindowRecord& window);
 // Rectangles of the window and its children in screen coordinates, from their positions.
 void update_screen_rects(HWND window);
 void notify(HWND window, WindowChanges changes);
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The same with the screen position the message was made at (input reports give their own).
 void post_at(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
-void resize_surface(Window& window);
+void resize_surface(WindowRecord& window);
 COLORREF brush_color(HBRUSH brush, bool* hollow = nullptr);
 void flush_device_context(HDC dc);
 void flush_all_device_contexts();

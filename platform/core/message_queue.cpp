@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_gdi.h"
 #include "platform/win_system.h"
 #include "platform/win_user.h"
@@ -105,7 +105,7 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
         return msg;
     if (in_range(WM_PAINT, first, last)) {
         for (WORD handle : s.windows.handles()) {
-            const Window* candidate = s.windows.find(handle);
+            const WindowRecord* candidate = s.windows.find(handle);
             if (!candidate->has_update || !in_window_filter(window, HWND(handle)))
                 continue;
             if (!IsWindowVisible(HWND(handle)))
@@ -165,7 +165,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !window->procedure)
         return 0;
     return window->procedure(handle, message, wParam, lParam);
@@ -233,7 +233,7 @@ void PostQuitMessage(int exit_code) {
 }
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return 0;
     switch (message) {
@@ -340,7 +340,7 @@ void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
             InvalidateRect(HWND(other), rect, erase);
         return;
     }
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return;
     const int width = window->surface.width();
@@ -363,7 +363,7 @@ void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
 }
 
 void ValidateRect(HWND handle, const RECT* rect) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return;
     if (!rect) {
@@ -380,7 +380,7 @@ void ValidateRect(HWND handle, const RECT* rect) {
 }
 
 BOOL UpdateWindow(HWND handle) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return FALSE;
     if (window->has_update && IsWindowVisible(handle))
@@ -389,7 +389,7 @@ BOOL UpdateWindow(HWND handle) {
 }
 
 BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return FALSE;
     if (rect)
@@ -398,7 +398,7 @@ BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL) {
 }
 
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !paint)
         return HDC();
     const RECT update = window->has_update ? window->update : RECT{};

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/surface.h"
+#include "platform/core/backend.h"
+#include "platform/core/surface.h"
+#include "platform/core/window_state.h"
 #include "platform/win_resources.h"
-#include "platform/window_state.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_system.h"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/core_state.h"
-#include "platform/names.h"
+#include "platform/core/internal/core_state.h"
+#include "platform/core/internal/names.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
@@ -22,7 +22,7 @@ ControlState& control_of(HWND window) {
 }
 
 void notify_parent(HWND control, WORD code) {
-    Window* window = find_window(control);
+    WindowRecord* window = find_window(control);
     if (!window || !window->state.parent)
         return;
     SendMessage(window->state.parent, WM_COMMAND, static_cast<WPARAM>(window->state.control.id),
@@ -38,7 +38,7 @@ bool inside_client(HWND window, LPARAM lParam) {
 }
 
 void send_draw_item(HWND button, UINT action, UINT item_state) {
-    Window* window = find_window(button);
+    WindowRecord* window = find_window(button);
     if (!window || !window->state.parent)
         return;
     const HDC dc = GetDC(button);
@@ -142,7 +142,7 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void replace_selection(HWND window, std::string_view inserted, bool typed) {
-    Window& edit = window_or_throw(window);
+    WindowRecord& edit = window_or_throw(window);
     ControlState& control = edit.state.control;
     std::string& text = edit.state.text;
     const std::size_t start = static_cast<std::size_t>(
@@ -170,7 +170,7 @@ void replace_selection(HWND window, std::string_view inserted, bool typed) {
 }
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* edit = find_window(window);
+    WindowRecord* edit = find_window(window);
     if (!edit)
         return 0;
     ControlState& control = edit->state.control;
@@ -291,7 +291,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* control = find_window(window);
+    WindowRecord* control = find_window(window);
     if (!control)
         return 0;
     if (message != WM_PAINT)
@@ -380,7 +380,7 @@ void register_system_class(const char* name, WNDPROC procedure, UINT style, int 
 }  // namespace
 
 void ask_control_colors(HWND control, WORD kind) {
-    Window* window = find_window(control);
+    WindowRecord* window = find_window(control);
     if (!window || !window->state.parent)
         return;
     const HDC dc = GetDC(control);

@@ -14,8 +14,8 @@
 // moves the manual clock to the next timer, up to the idle time limit. When none of these
 // applies, the run is stalled: WM_QUIT with stall_exit_code is posted, so that a test cannot hang.
 //
-// The driver functions act like a user: clicks and keys become queued messages through the
-// core's report functions, exactly as the Qt backend reports them.
+// It is also the user of its session (UserDriver): clicks and keys become queued messages through
+// the core's report functions, exactly as the Qt backend reports them.
 
 #include <deque>
 #include <functional>
@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/core.h"
-#include "platform/win_keys.h"
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/headless/user_driver.h"
 
 namespace platform {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, public UserDriver {
   public:
     enum class Clock { manual, real };
     static constexpr int stall_exit_code = 0x7E57;
@@ -85,46 +85,8 @@ class HeadlessBackend : public Backend {
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const std::vector<UINT>& beeps() const { return beeps_; }
 
-    // --- Driver: input as a user gives it ---
+    // Where the mouse pointer is (the driver's mouse actions move it too).
     void set_cursor_position(POINT screen_point) { cursor_ = screen_point; }
-    void mouse_move(HWND window, POINT client_point, WPARAM key_state = 0);
-    void mouse_down(HWND window, POINT client_point, MouseAction action = MouseAction::left_down);
-    void mouse_up(HWND window, POINT client_point, MouseAction action = MouseAction::left_up);
-    void click(HWND window, POINT client_point);  // left button down and up
-    void right_click(HWND window, POINT client_point);
-    // A key with the character it types (0 for none), down and up.
-    void press_key(WORD virtual_key, char character = 0);
-    // A printable character: the key of the character (letters by their upper-case key) typing it.
-    void type_char(char character);
-    void type_text(std::string_view text);
-    // A keypad digit key: with NumLock VK_NUMPADn and its digit; without it the navigation key
-    // (keypad 5: VK_CLEAR) and no character.
-    void press_keypad(int digit, bool num_lock);
-    void choose_menu_item(HWND window, WORD id);
-    void request_close(HWND window);  // the close box or the system menu's Close
-    // Sizes a top-level window so that its client area is width x height, as a user would.
-    void resize_client(HWND window, int width, int height);
-    void maximize(HWND window);
-
-    // --- Driver: dialogs by control id ---
-    // The dialog of the innermost running modal loop (or, with none, the newest visible dialog).
-    HWND dialog() const;
-    HWND control(HWND dialog, int id) const;
-    // Replaces the text as a user editing it would (the limit applies, EN_CHANGE is sent).
-    void set_control_text(HWND dialog, int id, std::string_view text);
-    std::string control_text(HWND dialog, int id) const;
-    bool control_checked(HWND dialog, int id) const;
-    bool control_enabled(HWND dialog, int id) const;
-    // A click on the control's centre (queued mouse messages to the control).
-    void click_control(HWND dialog, int id);
-    void press_enter() { press_key(VK_RETURN, '\r'); }
-    void press_escape() { press_key(VK_ESCAPE, 27); }
-
-    // --- Pixels ---
-    COLORREF pixel(HWND window, int x, int y) const;  // of the client surface; CLR_INVALID outside
-    const Surface& surface(HWND window) const;
-    // Writes the client surface as a binary PPM image, for looking at a failing test.
-    bool dump_image(HWND window, const std::string& path) const;
 
     // --- Backend ---
     void attach(Core& core) override;
@@ -157,6 +119,8 @@ class HeadlessBackend : public Backend {
     };
     bool answer_pending_request();
     Core& attached_core() const;
+    Core& driven_core() const override { return attached_core(); }
+    void pointer_moved(POINT screen_point) override { cursor_ = screen_point; }
 
     Core* core_ = nullptr;
     Clock clock_kind_;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_user.h"
 
 using namespace platform;
@@ -17,7 +17,7 @@ RECT offset(RECT rect, int dx, int dy) {
 }  // namespace
 
 LONG_PTR GetWindowLong(HWND handle, int index) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return 0;
     if (index >= 0) {
@@ -43,7 +43,7 @@ LONG_PTR GetWindowLong(HWND handle, int index) {
 }
 
 LONG_PTR SetWindowLong(HWND handle, int index, LONG_PTR value) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return 0;
     const LONG_PTR previous = GetWindowLong(handle, index);
@@ -75,7 +75,7 @@ LONG_PTR SetWindowLong(HWND handle, int index, LONG_PTR value) {
 }
 
 WORD GetClassWord(HWND handle, int index) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return 0;
     const WindowClass& window_class = class_of(*window);
@@ -94,7 +94,7 @@ WORD GetClassWord(HWND handle, int index) {
 }
 
 WORD SetClassWord(HWND handle, int index, WORD value) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return 0;
     const WORD previous = GetClassWord(handle, index);
@@ -118,7 +118,7 @@ WORD SetClassWord(HWND handle, int index, WORD value) {
     }
     CoreState& s = state();
     for (WORD other : s.windows.handles()) {
-        Window* member = s.windows.find(other);
+        WindowRecord* member = s.windows.find(other);
         if (member->class_index != class_index)
             continue;
         bool hollow = false;
@@ -131,7 +131,7 @@ WORD SetClassWord(HWND handle, int index, WORD value) {
 }
 
 BOOL GetClientRect(HWND handle, RECT* rect) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !rect)
         return FALSE;
     const RECT& client = window->state.client_rect;
@@ -140,7 +140,7 @@ BOOL GetClientRect(HWND handle, RECT* rect) {
 }
 
 BOOL GetWindowRect(HWND handle, RECT* rect) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !rect)
         return FALSE;
     *rect = window->state.window_rect;
@@ -148,7 +148,7 @@ BOOL GetWindowRect(HWND handle, RECT* rect) {
 }
 
 BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT flags) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return FALSE;
     RECT position = window->position;
@@ -206,7 +206,7 @@ int GetWindowTextLength(HWND window) {
 }
 
 BOOL GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !placement)
         return FALSE;
     placement->flags =
@@ -231,7 +231,7 @@ BOOL GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement) {
 }
 
 BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !placement)
         return FALSE;
     window->state.normal_rect = placement->rcNormalPosition;
@@ -245,7 +245,7 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement) {
 }
 
 BOOL EnableWindow(HWND handle, BOOL enable) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window)
         return FALSE;
     const BOOL was_disabled = window->state.enabled ? FALSE : TRUE;
@@ -320,7 +320,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 void ScreenToClient(HWND handle, POINT* point) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !point)
         return;
     point->x -= window->state.client_rect.left;
@@ -328,7 +328,7 @@ void ScreenToClient(HWND handle, POINT* point) {
 }
 
 void ClientToScreen(HWND handle, POINT* point) {
-    Window* window = find_window(handle);
+    WindowRecord* window = find_window(handle);
     if (!window || !point)
         return;
     point->x += window->state.client_rect.left;

@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "platform/core/surface.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "platform/profile_file.h"
+#include "platform/core/internal/profile_file.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/names.h"
+#include "platform/core/internal/names.h"
 
 namespace platform {
 

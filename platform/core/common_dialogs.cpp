@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core_state.h"
+#include "platform/core/internal/core_state.h"
 #include "platform/win_commdlg.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_user.h"
@@ -84,7 +84,7 @@ LPOFNHOOKPROC hook_of(const FileDialogContext* context) {
 }
 
 std::string text_of(HWND dialog, int id) {
-    const Window* control = find_window(GetDlgItem(dialog, id));
+    const WindowRecord* control = find_window(GetDlgItem(dialog, id));
     return control ? control->state.text : std::string();
 }
 
