@@ -1,0 +1,97 @@
+# Reads the #include lines of every source file of the layers and fails when a file reaches where
+# its layer must not:
+#   - base/, engine/ and patterns/ use nothing of the window system, of the program's layers or of
+#     Qt (engine/ not patterns/ either; base/ neither of them);
+#   - framework/, display/ and app/ use only the interface headers at the top of platform/ (and no
+#     Qt); their tests, and a program's main.cpp, may also use the core's public headers and the
+#     backends;
+#   - platform/core/ never includes a backend; platform/core/internal/ is included only from
+#     platform/core/.
+# Run as: cmake -DROOT=<source folder> -P layer_check.cmake
+
+if(NOT ROOT)
+  message(FATAL_ERROR "layer_check: set ROOT to the source folder")
+endif()
+
+set(program_layers "framework|display|app")
+set(window_system "platform|${program_layers}")
+set(violations "")
+
+function(forbid file include pattern why)
+  if(include MATCHES "${pattern}")
+    set(violations "${violations}\n  ${file}: ${include} (${why})" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}"
+  "${ROOT}/base/*.h" "${ROOT}/base/*.cpp"
+  "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp"
+  "${ROOT}/patterns/*.h" "${ROOT}/patterns/*.cpp"
+  "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp"
+  "${ROOT}/framework/*.h" "${ROOT}/framework/*.cpp"
+  "${ROOT}/display/*.h" "${ROOT}/display/*.cpp"
+  "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+
+set(checked 0)
+foreach(file IN LISTS sources)
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  # A test, or a program's entry point, chooses a backend; the rest of a layer may not.
+  set(test_or_main FALSE)
+  if(file MATCHES "(^|/)tests/" OR file MATCHES "(^|/)main\\.cpp$")
+    set(test_or_main TRUE)
+  endif()
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" include "${line}")
+    set(qt FALSE)
+    if(include MATCHES "^Q[A-Za-z]*$" OR include MATCHES "^Qt[A-Za-z]*/")
+      set(qt TRUE)
+    endif()
+
+    if(file MATCHES "^base/")
+      forbid("${file}" "${include}" "^(engine|patterns|${window_system})/" "base/ is below every layer")
+    elseif(file MATCHES "^engine/")
+      forbid("${file}" "${include}" "^(patterns|${window_system})/" "the engine uses no layer above it")
+    elseif(file MATCHES "^patterns/")
+      forbid("${file}" "${include}" "^(${window_system})/" "patterns/ uses nothing of the window system")
+    elseif(file MATCHES "^platform/core/")
+      forbid("${file}" "${include}" "^platform/(headless|qt|demo|tests|bench)/" "the core never uses a backend")
+      forbid("${file}" "${include}" "^(${program_layers})/" "the window system is below the program")
+    elseif(file MATCHES "^platform/")
+      forbid("${file}" "${include}" "^platform/core/internal/" "only the core's own files share its internals")
+      forbid("${file}" "${include}" "^(${program_layers})/" "the window system is below the program")
+      if(file MATCHES "^platform/headless/")
+        forbid("${file}" "${include}" "^platform/qt/" "the headless backend does not use the Qt one")
+      endif()
+      if(file MATCHES "^platform/[^/]+$")
+        forbid("${file}" "${include}" "^platform/(headless|qt)/" "the interface names no backend")
+      endif()
+      if(file MATCHES "^platform/demo/" AND NOT test_or_main)
+        forbid("${file}" "${include}" "^platform/(core|headless|qt|tests|bench)/" "a program uses only the interface headers")
+      endif()
+    else()  # framework/, display/, app/
+      string(REGEX REPLACE "/.*$" "" layer "${file}")
+      if(NOT test_or_main)
+        forbid("${file}" "${include}" "^platform/.+/" "a program layer uses only the interface headers of platform/")
+      endif()
+      forbid("${file}" "${include}" "^platform/core/internal/" "only the core's own files share its internals")
+      if(layer STREQUAL "framework")
+        forbid("${file}" "${include}" "^(display|app)/" "the framework is below the program's layers")
+      elseif(layer STREQUAL "display")
+        forbid("${file}" "${include}" "^app/" "display/ is below app/")
+      endif()
+    endif()
+
+    if(qt AND NOT test_or_main AND NOT file MATCHES "^platform/qt/")
+      set(violations "${violations}\n  ${file}: ${include} (only platform/qt/ uses Qt)")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "layer_check: includes that cross a layer's bounds:${violations}")
+endif()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "layer_check: no source file found under ${ROOT}")
+endif()
+message(STATUS "layer_check: ${checked} files keep to their layers")

@@ -1,0 +1,2 @@
+#include "platform/core/core.h"
+#include "platform/win_user.h"

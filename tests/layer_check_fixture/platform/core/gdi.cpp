@@ -1,0 +1,2 @@
+#include "platform/qt/qt_backend.h"
+#include "platform/core/internal/core_state.h"

@@ -1,0 +1,2 @@
+#include "platform/core/internal/core_state.h"
+#include "platform/core/core.h"

@@ -1,0 +1,40 @@
+# The layer check itself: on a small tree with known crossings it fails and names exactly those,
+# and leaves alone what each layer may include.
+# Run as: cmake -DCHECK=<layer_check.cmake> -DFIXTURE=<layer_check_fixture> -P layer_check_test.cmake
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -P ${CHECK}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the layer check passed a tree that crosses layers:\n${output}")
+endif()
+
+set(crossings
+  "engine/plane.h: platform/win_user.h"
+  "patterns/reader.cpp: QWidget"
+  "framework/window.cpp: platform/core/core.h"
+  "framework/tests/window_test.cpp: platform/core/internal/core_state.h"
+  "display/status.cpp: app/main_window.h"
+  "platform/core/gdi.cpp: platform/qt/qt_backend.h"
+  "platform/qt/view.cpp: platform/core/internal/core_state.h"
+  "platform/headless/driver.cpp: platform/core/internal/names.h")
+set(allowed
+  "app/main.cpp: platform/qt/qt_program.h"
+  "framework/window.cpp: platform/win_user.h"
+  "framework/tests/window_test.cpp: platform/headless/headless_backend.h"
+  "platform/core/gdi.cpp: platform/core/internal/core_state.h"
+  "platform/qt/view.cpp: platform/core/core.h"
+  "patterns/reader.cpp: engine/life_plane.h")
+
+foreach(crossing IN LISTS crossings)
+  string(FIND "${output}" "${crossing} (" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the layer check missed ${crossing}:\n${output}")
+  endif()
+endforeach()
+foreach(include IN LISTS allowed)
+  string(FIND "${output}" "${include} (" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the layer check refused ${include}, which its layer may include:\n${output}")
+  endif()
+endforeach()
+message(STATUS "layer check test: every crossing found, nothing allowed refused")
