@@ -130,10 +130,12 @@ class Backend {
     // Pixels of the window's client surface changed inside the rectangle (client coordinates).
     virtual void surface_changed(HWND window, const RECT& rect) = 0;
 
-    // Text: metrics for dialog units and GetTextExtent, and glyphs drawn into a surface.
+    // Text: metrics for dialog units and GetTextExtent, and glyphs drawn into a surface: the
+    // client surface of the window, or a memory bitmap (window 0). The core keeps no record of
+    // the texts drawn.
     virtual FontMetrics font_metrics(const FontSpec& font) = 0;
     virtual SIZE text_extent(const FontSpec& font, std::string_view text) = 0;
-    virtual void draw_text(Surface& surface, int x, int y, std::string_view text,
+    virtual void draw_text(HWND window, Surface& surface, int x, int y, std::string_view text,
                            const FontSpec& font, COLORREF color, const RECT& clip) = 0;
 
     // Outside modal dialogs: open without blocking; later report the answer with the matching

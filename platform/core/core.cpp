@@ -169,12 +169,6 @@ std::optional<ModalToken> Core::modal_token() const {
     return state_->modal_frames.back().token;
 }
 
-const std::vector<TextRecord>& Core::text_log() const {
-    return state_->text_log;
-}
-void Core::clear_text_log() {
-    state_->text_log.clear();
-}
 
 std::vector<MSG> Core::queued_messages() const {
     return std::vector<MSG>(state_->queue.begin(), state_->queue.end());

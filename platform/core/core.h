@@ -54,8 +54,6 @@ class Core {
     HWND modal_dialog() const;
     // The token of the outside dialog the innermost modal loop waits for, if any.
     std::optional<ModalToken> modal_token() const;
-    const std::vector<TextRecord>& text_log() const;
-    void clear_text_log();
     // Posted messages not yet retrieved, oldest first.
     std::vector<MSG> queued_messages() const;
 

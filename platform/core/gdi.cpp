@@ -345,8 +345,6 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
         count = 0;
     const std::string_view shown(text, static_cast<std::size_t>(count));
     CoreState& s = state();
-    s.text_log.push_back(
-        TextRecord{context->window, x, y, std::string(shown), context->text_color});
     Surface* surface = target_surface(*context);
     if (!surface)
         return FALSE;
@@ -355,7 +353,8 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     if (context->background_mode == OPAQUE)
         fill_clipped(*context, box, context->background_color);
     const RECT clip = clip_rect(*context, *surface);
-    s.backend.draw_text(*surface, x, y, shown, context->font, context->text_color, clip);
+    s.backend.draw_text(context->window, *surface, x, y, shown, context->font, context->text_color,
+                        clip);
     mark_dirty(*context, intersect(box, clip));
     return TRUE;
 }

@@ -77,13 +77,4 @@ struct MenuState {
     std::vector<MenuItemState> items;
 };
 
-// A TextOut call as it was drawn, for tests.
-struct TextRecord {
-    HWND window;  // 0 for a memory device context
-    int x = 0;
-    int y = 0;
-    std::string text;
-    COLORREF color = 0;
-};
-
 }  // namespace platform

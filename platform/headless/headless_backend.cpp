@@ -171,6 +171,13 @@ SIZE HeadlessBackend::text_extent(const FontSpec&, std::string_view text) {
     return SIZE{6 * static_cast<int>(text.size()), 13};
 }
 
+void HeadlessBackend::draw_text(HWND window, Surface&, int x, int y, std::string_view text,
+                                const FontSpec&, COLORREF color, const RECT&) {
+    if (text_log_.size() == text_log_capacity)
+        text_log_.pop_front();
+    text_log_.push_back(TextRecord{window, x, y, std::string(text), color});
+}
+
 void HeadlessBackend::begin_message_box(ModalToken token, const MessageBoxRequest& request) {
     message_boxes_.push_back(ShownMessageBox{request, 0});
     pending_.push_back(

@@ -4,8 +4,8 @@
 // step (or, on request, the real clock).
 //
 // Implements: waiting (runs scripted actions, answers outside dialogs, moves the manual clock to
-// the next timer), presentation (records nothing beyond the core's own state; glyphs are not
-// drawn, TextOut is in the core's text log), message boxes, file and colour choosers and help
+// the next timer), presentation (glyphs are not drawn; the newest texts drawn are kept in a
+// bounded log), message boxes, file and colour choosers and help
 // (answered from scripted queues and recorded), cursor position (set by tests).
 //
 // When the program waits with nothing to do, the backend, in this order: goes on with a pause
@@ -84,6 +84,18 @@ class HeadlessBackend : public Backend, public UserDriver {
     const std::vector<ColorChooserRequest>& color_choosers() const { return color_choosers_; }
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const std::vector<UINT>& beeps() const { return beeps_; }
+    // The texts drawn (TextOut), oldest first: the newest text_log_capacity of them, so that a
+    // long run that repaints its status every generation keeps a bounded record.
+    struct TextRecord {
+        HWND window;  // 0 for a memory device context
+        int x = 0;
+        int y = 0;
+        std::string text;
+        COLORREF color = 0;
+    };
+    static constexpr std::size_t text_log_capacity = 4096;
+    const std::deque<TextRecord>& text_log() const { return text_log_; }
+    void clear_text_log() { text_log_.clear(); }
 
     // Where the mouse pointer is (the driver's mouse actions move it too).
     void set_cursor_position(POINT screen_point) { cursor_ = screen_point; }
@@ -102,8 +114,8 @@ class HeadlessBackend : public Backend, public UserDriver {
     void surface_changed(HWND, const RECT&) override {}
     FontMetrics font_metrics(const FontSpec& font) override;
     SIZE text_extent(const FontSpec& font, std::string_view text) override;
-    void draw_text(Surface&, int, int, std::string_view, const FontSpec&, COLORREF,
-                   const RECT&) override {}
+    void draw_text(HWND window, Surface&, int x, int y, std::string_view text, const FontSpec&,
+                   COLORREF color, const RECT&) override;
     void begin_message_box(ModalToken token, const MessageBoxRequest& request) override;
     void begin_file_dialog(ModalToken token, const FileDialogRequest& request) override;
     void begin_color_chooser(ModalToken token, const ColorChooserRequest& request) override;
@@ -147,6 +159,7 @@ class HeadlessBackend : public Backend, public UserDriver {
     std::vector<ColorChooserRequest> color_choosers_;
     std::vector<HelpRequest> help_requests_;
     std::vector<UINT> beeps_;
+    std::deque<TextRecord> text_log_;
 };
 
 }  // namespace platform

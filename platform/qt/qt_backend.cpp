@@ -312,7 +312,7 @@ SIZE QtBackend::text_extent(const FontSpec& font, std::string_view text) {
     return text_extent_for(font, text);
 }
 
-void QtBackend::draw_text(Surface& surface, int x, int y, std::string_view text,
+void QtBackend::draw_text(HWND, Surface& surface, int x, int y, std::string_view text,
                           const FontSpec& font, COLORREF color, const RECT& clip) {
     draw_text_into(surface, x, y, text, font, color, clip);
 }

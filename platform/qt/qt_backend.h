@@ -95,8 +95,8 @@ class QtBackend : public Backend {
     void surface_changed(HWND window, const RECT& rect) override;
     FontMetrics font_metrics(const FontSpec& font) override;
     SIZE text_extent(const FontSpec& font, std::string_view text) override;
-    void draw_text(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
-                   COLORREF color, const RECT& clip) override;
+    void draw_text(HWND window, Surface& surface, int x, int y, std::string_view text,
+                   const FontSpec& font, COLORREF color, const RECT& clip) override;
     void begin_message_box(ModalToken token, const MessageBoxRequest& request) override;
     void begin_file_dialog(ModalToken token, const FileDialogRequest& request) override;
     void begin_color_chooser(ModalToken token, const ColorChooserRequest& request) override;

@@ -20,9 +20,9 @@ HWND demo_window() {
     return HWND();
 }
 
-int ticks_shown() {
+int ticks_shown(const platform::HeadlessBackend& backend) {
     int ticks = -1;
-    for (const platform::TextRecord& text : platform::core().text_log()) {
+    for (const auto& text : backend.text_log()) {
         const std::size_t colon = text.text.find(": ");
         if (colon != std::string::npos)
             ticks = std::stoi(text.text.substr(colon + 2));
@@ -30,8 +30,8 @@ int ticks_shown() {
     return ticks;
 }
 
-std::string last_text() {
-    const auto& log = platform::core().text_log();
+std::string last_text(const platform::HeadlessBackend& backend) {
+    const auto& log = backend.text_log();
     return log.empty() ? std::string() : log.back().text;
 }
 
@@ -42,8 +42,8 @@ TEST(Demo, DrawsTicksBehindAModalDialogAndQuitsWithZero) {
     int ticks_before_dialog = 0;
     backend.then_wait(1000);
     backend.then([&](HeadlessBackend& b) {
-        ticks_before_dialog = ticks_shown();
-        EXPECT_EQ(last_text(), "Ticks: 10");
+        ticks_before_dialog = ticks_shown(b);
+        EXPECT_EQ(last_text(b), "Ticks: 10");
         b.choose_menu_item(demo_window(), settings_command);
     });
     backend.then([](HeadlessBackend& b) {
@@ -61,8 +61,8 @@ TEST(Demo, DrawsTicksBehindAModalDialogAndQuitsWithZero) {
     backend.then_wait(500);
     backend.then([&](HeadlessBackend& b) {
         const HWND window = demo_window();
-        EXPECT_EQ(last_text().rfind("A label much lo: ", 0), 0u) << last_text();
-        EXPECT_GE(ticks_shown(), ticks_before_dialog + 10 + 10)
+        EXPECT_EQ(last_text(b).rfind("A label much lo: ", 0), 0u) << last_text(b);
+        EXPECT_GE(ticks_shown(b), ticks_before_dialog + 10 + 10)
             << "ticks went on behind the dialog";
         int red = 0;
         for (int x = 0; x < 320; ++x)

@@ -137,14 +137,27 @@ TEST_F(GdiTest, BeginPaintClipsToTheUpdateRectangle) {
 TEST_F(GdiTest, TextOutIsRecordedWithItsPlaceAndColour) {
     SetTextColor(dc, R);
     TextOut(dc, 1, 2, "Generations: 5 and more", 14);
-    ASSERT_EQ(core().text_log().size(), 1u);
-    const platform::TextRecord& text = core().text_log()[0];
+    ASSERT_EQ(backend.text_log().size(), 1u);
+    const auto& text = backend.text_log()[0];
     EXPECT_EQ(text.window, window);
     EXPECT_EQ(text.text, "Generations: 5");
     EXPECT_EQ(text.x, 1);
     EXPECT_EQ(text.y, 2);
     EXPECT_EQ(text.color, R);
     EXPECT_EQ(LOWORD(GetTextExtent(dc, "abc", 3)), 18);
+}
+
+// A long run repaints its status once per generation: only the newest texts may be kept.
+TEST_F(GdiTest, OnlyTheNewestTextsDrawnAreKept) {
+    constexpr std::size_t kept = platform::HeadlessBackend::text_log_capacity;
+    for (std::size_t i = 0; i < kept + 5; ++i) {
+        const std::string text = std::to_string(i);
+        TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    }
+    const auto& log = backend.text_log();
+    ASSERT_EQ(log.size(), kept);
+    EXPECT_EQ(log.front().text, "5");
+    EXPECT_EQ(log.back().text, std::to_string(kept + 4));
 }
 
 }  // namespace

@@ -152,7 +152,6 @@ struct CoreState {
     POINT last_click_point;
     bool last_click_valid = false;
 
-    std::vector<TextRecord> text_log;
     std::vector<Library> libraries;
     std::map<WORD, std::size_t> loaded_libraries;  // handle value -> library index
     WORD next_library_handle = 0x2000;

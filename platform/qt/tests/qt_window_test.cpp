@@ -362,8 +362,6 @@ TEST_F(QtWindowTest, TextOutDrawsGlyphsIntoTheSurfaceAndKeepsPixelsComparable) {
     }
     EXPECT_GT(inked, 20);
     EXPECT_EQ(stray, 0);
-    ASSERT_FALSE(core().text_log().empty());
-    EXPECT_EQ(core().text_log().back().text, "Generations");
 }
 
 TEST_F(QtWindowTest, ChildWindowShowsItsOwnSurfaceInsideItsParent) {
