@@ -1,0 +1,37 @@
+#pragma once
+// The colour blend: with colour advance on, the live colour moves from each colour of the table
+// to the next over col_speed generations, and round again after the last. The Color Blends
+// dialog edits the table and the settings file stores it.
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+namespace morvel {
+
+inline constexpr unsigned max_blend_colors = 20;
+inline constexpr std::uint16_t default_col_speed = 32;
+
+// Entries 0..blend_count-1 are in use.
+extern COLORREF blend_colors[max_blend_colors];
+// 0..max_blend_colors; default 6.
+extern std::uint16_t blend_count;
+// Generations per phase, normally 1..1000; default 32.
+extern std::uint16_t col_speed;
+
+// Red, green, blue, magenta, yellow, cyan; col_speed 32.
+void set_default_blend_table();
+// Appends a colour; false, storing nothing, when the table is full.
+bool append_blend_color(COLORREF color);
+
+// The blend colour of the generation: phase k = g / col_speed moves from colour k to colour
+// k + 1 (both modulo blend_count), t = g mod col_speed generations into it, each component
+// ((col_speed - t) * c1 + t * c2) / col_speed truncated. An empty table or a col_speed of 0 has
+// no blend: the result is then cell_color.
+COLORREF blend_color(std::uint16_t generation);
+
+// The live colour for paint_changed and paint_all: the blend colour of the low 16 bits of the
+// generation count when colour advance is on, else cell_color. Stored in draw_color as well.
+COLORREF choose_draw_color();
+
+}  // namespace morvel

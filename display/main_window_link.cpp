@@ -1,0 +1,7 @@
+#include "display/main_window_link.h"
+
+namespace morvel {
+
+HWND main_hwnd;
+
+}  // namespace morvel

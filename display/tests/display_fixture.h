@@ -1,0 +1,84 @@
+#pragma once
+// A headless session with the display's bitmaps and the program's window class, a fresh plane
+// with the default rule, and every global of the display layer and the view at its start value;
+// all of it is put back afterwards. Exits of the program become ProgramExit exceptions, and
+// the engine reaches the windows through the window system.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/main_window_link.h"
+#include "display/window_engine_ui.h"
+#include "engine/tests/recording_engine_ui.h"
+#include "framework/application.h"
+#include "framework/message_map.h"
+#include "framework/program_exit.h"
+#include "framework/window.h"
+#include "platform/headless_backend.h"
+#include "platform/program.h"
+#include "platform/windows_api.h"
+
+namespace morvel::testing {
+
+// A window of the program's class that does nothing of its own: a surface to draw on.
+class Canvas : public Window {
+  public:
+    Canvas(int client_width, int client_height);
+    ~Canvas() override;
+};
+
+// What the display needs of the main window: it creates the Status window and the Boxes View
+// as children, sets main_hwnd, records the keys and commands it gets, and answers command 9 by
+// toggling show_boxes_view and showing or hiding the Boxes View, as the real one does.
+class StandInMainWindow : public Window {
+  public:
+    StandInMainWindow();
+    ~StandInMainWindow() override;
+
+    LONG dispatch(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return dispatch_map(message_map, message, wParam, lParam);
+    }
+    static const MessageMapEntry<StandInMainWindow> message_map[];
+
+    void setup_window() override;
+
+    LONG on_key_down(WPARAM wParam, LPARAM lParam);
+    LONG on_char(WPARAM wParam, LPARAM lParam);
+    void on_view_boxes_window();
+
+    // "key 81", "char q", "command 9".
+    std::vector<std::string> received;
+    LONG key_answer = 0;
+};
+
+class DisplayTest : public ::testing::Test {
+  protected:
+    DisplayTest();
+    ~DisplayTest() override;
+
+    // The live cells, as the plane would hold them after they were drawn: cells and old_cells
+    // equal, so that nothing counts as changed.
+    void set_settled_cells(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& cells);
+    // Paints with a device context of the window's client area.
+    void paint_changed_into(HWND window);
+    void paint_all_into(HWND window);
+    void paint_cell_into(HWND window, std::uint32_t x, std::uint32_t y, int live);
+
+    COLORREF pixel(HWND window, int x, int y) const { return backend.pixel(window, x, y); }
+    bool has_update_region(HWND window);
+    void validate_everything();
+
+    platform::HeadlessBackend backend;
+    platform::Session session;
+    WindowEngineUi window_engine_ui;
+
+  private:
+    std::unique_ptr<Application> application;
+    ExitHandler previous_exit_handler = nullptr;
+};
+
+}  // namespace morvel::testing
