@@ -9,7 +9,7 @@ namespace morvel {
 // 0 Stopped, 2 Running, 1 Hidden (running, nothing drawn). While Hidden, the request bits ask for
 // one repaint each; a paint that honours one clears its bit. Only the exact value 1 counts as
 // Hidden, so that a Hidden run with a request pending draws like a Running one.
-using RunState = std::int16_t;
+using RunState = std::uint16_t;
 
 inline constexpr RunState run_stopped = 0;
 inline constexpr RunState run_hidden = 1;

@@ -62,4 +62,9 @@ void WindowEngineUi::exit_program(int status) {
     morvel::exit_program(status);
 }
 
+void install_window_engine_ui() {
+    static WindowEngineUi window_engine_ui;
+    set_engine_ui(&window_engine_ui);
+}
+
 }  // namespace morvel

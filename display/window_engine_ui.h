@@ -23,4 +23,7 @@ class WindowEngineUi final : public EngineUi {
 // The system window of the engine's window name; 0 when it does not exist.
 HWND window_handle(UiWindow window);
 
+// Installs the program's one WindowEngineUi as the engine's interface to the user interface.
+void install_window_engine_ui();
+
 }  // namespace morvel

@@ -126,7 +126,7 @@ DisplayTest::DisplayTest() : session(backend, display_resources()) {
     previous_exit_handler = set_exit_handler([](int status) { throw ProgramExit{status}; });
     application = std::make_unique<TestApplication>();
     reset_display_globals();
-    set_engine_ui(&window_engine_ui);
+    install_window_engine_ui();
     plane_init();
     build_rule_tables();
     count_cells = 1;

@@ -18,7 +18,7 @@
 #include "framework/message_map.h"
 #include "framework/program_exit.h"
 #include "framework/window.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 
@@ -74,7 +74,6 @@ class DisplayTest : public ::testing::Test {
 
     platform::HeadlessBackend backend;
     platform::Session session;
-    WindowEngineUi window_engine_ui;
 
   private:
     std::unique_ptr<Application> application;

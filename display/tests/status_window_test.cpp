@@ -49,10 +49,10 @@ TEST_F(StatusWindowTest, PaintsTheCountsWithCellsOnlyWhileTheyAreCounted) {
     };
     for (const auto& c : cases) {
         count_cells = c.counted;
-        session.core().clear_text_log();
+        backend.clear_text_log();
         InvalidateRect(status_hwnd, nullptr, TRUE);
         UpdateWindow(status_hwnd);
-        const auto& log = session.core().text_log();
+        const auto& log = backend.text_log();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].text, c.text);
         EXPECT_EQ(log[0].window, status_hwnd);
