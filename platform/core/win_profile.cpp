@@ -2,17 +2,13 @@
 
 #include "platform/win_profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "base/replace_file.h"
 #include "platform/core/internal/profile_file.h"
 
 namespace platform {
@@ -53,40 +49,15 @@ ReadResult read_profile(const std::filesystem::path& path) {
     return result;
 }
 
-bool write_all(int descriptor, const std::string& content) {
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t count =
-            ::write(descriptor, content.data() + written, content.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// Writes beside the target, then renames over it: the old file stays whole until the new one is.
+// The old file stays whole until the new one is; a link keeps pointing at the file it names.
 bool replace_file(const std::filesystem::path& path, const std::string& content) {
     std::error_code error;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), error);
-    std::string temporary = path.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    struct stat existing;
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, content) &&
-                         ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return static_cast<bool>(
+        morvel::write_file_replacing(path.c_str(), [&content](std::FILE* stream) {
+            return std::fwrite(content.data(), 1, content.size(), stream) == content.size();
+        }));
 }
 
 std::string one_line(const char* text, const char* stops) {
