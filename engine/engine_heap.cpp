@@ -7,16 +7,22 @@ namespace morvel {
 namespace {
 
 constexpr std::align_val_t block_alignment{64};
-long allocations_before_failure = -1;
+// The planned failures: after `successes_before_failure` allocations (-1: none planned), the
+// next `failures_planned` fail (-1: every one), and the later ones succeed again.
+long successes_before_failure = -1;
+long failures_planned = -1;
 
 }  // namespace
 
 void* heap_allocate(std::size_t bytes) {
-    if (allocations_before_failure == 0) {
+    if (successes_before_failure == 0 && failures_planned != 0) {
+        if (failures_planned > 0) {
+            --failures_planned;
+        }
         return nullptr;
     }
-    if (allocations_before_failure > 0) {
-        --allocations_before_failure;
+    if (successes_before_failure > 0) {
+        --successes_before_failure;
     }
     return ::operator new(bytes, block_alignment, std::nothrow);
 }
@@ -28,7 +34,12 @@ void heap_release(void* block) {
 }
 
 void set_heap_failure_after(long successes) {
-    allocations_before_failure = successes < 0 ? -1 : successes;
+    set_heap_failures(successes, -1);
+}
+
+void set_heap_failures(long successes, long failures) {
+    successes_before_failure = successes < 0 ? -1 : successes;
+    failures_planned = failures < 0 ? -1 : failures;
 }
 
 }  // namespace morvel

@@ -14,5 +14,8 @@ void heap_release(void* block);
 // For tests: the next `successes` allocations succeed and every later one returns null, until
 // called again. A negative value (the default) never fails an allocation.
 void set_heap_failure_after(long successes);
+// For tests: the next `successes` allocations succeed, the `failures` after them fail (negative:
+// every one), and the later ones succeed again.
+void set_heap_failures(long successes, long failures);
 
 }  // namespace morvel

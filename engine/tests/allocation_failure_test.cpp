@@ -79,6 +79,29 @@ TEST_F(AllocationFailureTest, SetCellReportsAndChangesNothing) {
     }
 }
 
+// A slab that cannot be had is tried once more as a single record; only when that fails too is
+// the failure reported.
+TEST_F(AllocationFailureTest, FailedSlabFallsBackToOneRecordAndTheNextSlabIsWholeAgain) {
+    set_heap_failures(0, 1);
+    EXPECT_EQ(set_cell(0, 0), 0);
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(box_records_allocated(), 1u);
+    EXPECT_EQ(set_cell(8, 0), 0);
+    EXPECT_EQ(set_cell(16, 0), 0);
+    EXPECT_GT(box_records_allocated(), 3u) << "the slab after the single record is whole";
+    EXPECT_EQ(box_count, 3u);
+    EXPECT_EQ(check_plane(), "");
+
+    clear_plane();
+    ui.calls.clear();
+    set_heap_failures(0, 2);
+    EXPECT_EQ(set_cell(0, 0), 1);
+    EXPECT_EQ(ui.calls, reported_failure);
+    EXPECT_EQ(box_records_allocated(), 0u);
+    EXPECT_EQ(set_cell(0, 0), 0);
+    EXPECT_EQ(check_plane(), "");
+}
+
 TEST_F(AllocationFailureTest, SetCellInAnExistingBoxNeedsNoRecord) {
     set_box_record_limit(1);
     EXPECT_EQ(set_cell(0, 0), 0);

@@ -63,15 +63,28 @@ TEST_F(RuleTablesTest, EveryEntryFollowsTheMasks) {
     }
 }
 
+// The entries the table defines: those whose four neighbour counts are 0..8. The others are
+// never written nor read, so they are not compared (and may be uninitialised memory).
+std::vector<uint8_t> defined_entries() {
+    std::vector<uint8_t> entries;
+    for (uint32_t counts = 0; counts < 9 * 9 * 9 * 9; ++counts) {
+        for (uint32_t states = 0; states < 16; ++states) {
+            entries.push_back(rule_table[rule_index(counts / 729, counts / 81 % 9, counts / 9 % 9,
+                                                    counts % 9, states)]);
+        }
+    }
+    return entries;
+}
+
 TEST_F(RuleTablesTest, MaskBitsAboveEightChangeNothing) {
     birth_mask = 0x28;
     survive_mask = 0x0C;
     build_rule_tables();
-    const std::vector<uint8_t> plain(rule_table, rule_table + rule_table_size);
+    const std::vector<uint8_t> plain = defined_entries();
     birth_mask = 0x28 | 0xFE00;
     survive_mask = 0x0C | 0x0200;
     build_rule_tables();
-    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), rule_table));
+    EXPECT_EQ(defined_entries(), plain);
 }
 
 TEST_F(RuleTablesTest, BitCounts) {
