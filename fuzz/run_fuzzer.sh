@@ -9,7 +9,7 @@ work=${FUZZ_DIR:-"$top/build-fuzz"}
 mkdir -p "$work/corpus"
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 # shellcheck disable=SC2086
-clang++ $flags -I"$top" "$top"/engine/*.cpp "$top"/patterns/*.cpp \
+clang++ $flags -I"$top" "$top"/base/*.cpp "$top"/engine/*.cpp "$top"/patterns/*.cpp \
     "$top/fuzz/pattern_reader_fuzz_target.cpp" -o "$work/pattern_reader_fuzzer"
 cp "$top"/fuzz/corpus/* "$top"/patterns/tests/malformed/* "$top"/patterns/samples/* "$work/corpus/"
 cd "$work"

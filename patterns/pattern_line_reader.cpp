@@ -4,21 +4,25 @@ namespace morvel {
 
 bool PatternLineReader::next() {
     length_ = 0;
+    line_number_ = next_line_number_;
     while (length_ < max_piece) {
         int c = std::getc(stream_);
         if (c == EOF) {
             break;
         }
+        ++bytes_read_;
         if (c == '\r') {
             const int following = std::getc(stream_);
             if (following == '\n') {
                 c = '\n';
+                ++bytes_read_;
             } else if (following != EOF) {
                 std::ungetc(following, stream_);
             }
         }
         buffer_[length_++] = static_cast<char>(c);
         if (c == '\n') {
+            ++next_line_number_;
             break;
         }
     }

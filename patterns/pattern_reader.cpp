@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/open_regular_file.h"
+#include "base/quoted_name.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "patterns/pattern_info.h"
@@ -93,6 +95,13 @@ std::string directory_of(const char* path) {
     return slash == nullptr ? std::string() : std::string(path, slash + 1);
 }
 
+std::string amount_of_bytes(uint64_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
 class FileCloser {
   public:
     explicit FileCloser(std::FILE* file) : file_(file) {}
@@ -104,11 +113,20 @@ class FileCloser {
     std::FILE* file_;
 };
 
+// What all files of one read share: where relative include names start, the limits and the
+// work done against them, and the first error.
+struct ReadContext {
+    const std::string& base_directory;
+    const PatternReadLimits& limits;
+    PatternReadError& error;
+    uint32_t files_opened = 0;
+    uint64_t bytes_read = 0;
+};
+
 // One read of one file. Included files get a reader of their own, and so fresh state.
 class FileReader {
   public:
-    FileReader(const std::string& base_directory, PatternReadError& error)
-        : base_directory_(base_directory), error_(error) {}
+    explicit FileReader(ReadContext& context) : context_(context) {}
 
     bool read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
 
@@ -118,23 +136,24 @@ class FileReader {
     bool cell_line(const char* line, std::size_t length);
     bool picture_row(const char* line, std::size_t length);
 
-    const std::string& base_directory_;
-    PatternReadError& error_;
+    ReadContext& context_;
     std::string path_;
     PlacementMode mode_ = PlacementMode::absolute;
     uint32_t x_offset_ = 0;
     uint32_t y_offset_ = 0;
     uint32_t block_dx_ = 0;
     uint32_t block_dy_ = 0;
-    uint32_t line_index_ = 0;
+    uint32_t line_index_ = 0;   // pieces read, as the picture rows count them
+    uint32_t line_number_ = 0;  // the line of the file, as a person counts them
 };
 
 bool FileReader::fail(PatternReadFailure failure, uint32_t line, int system) {
-    if (error_.failure == PatternReadFailure::none) {
-        error_.failure = failure;
-        error_.path = path_;
-        error_.line = line;
-        error_.system_error = system;
+    PatternReadError& error = context_.error;
+    if (error.failure == PatternReadFailure::none) {
+        error.failure = failure;
+        error.path = path_;
+        error.line = line;
+        error.system_error = system;
     }
     return false;
 }
@@ -146,16 +165,32 @@ bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_off
     if (depth > max_include_depth) {
         return fail(PatternReadFailure::includes_too_deep, 0, 0);
     }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return fail(PatternReadFailure::cannot_open, 0, errno);
+    if (context_.files_opened >= context_.limits.max_files_opened) {
+        context_.error.limit = context_.limits.max_files_opened;
+        return fail(PatternReadFailure::too_many_files, 0, 0);
     }
-    FileCloser closer(file);
+    ++context_.files_opened;
+    const OpenedFile opened = open_regular_file(
+        path.c_str(), depth == 0 ? context_.limits.top_level_pipe : PipeAccess::refused);
+    if (opened.failure == OpenFailure::not_a_regular_file) {
+        return fail(PatternReadFailure::not_a_regular_file, 0, 0);
+    }
+    if (opened.stream == nullptr) {
+        return fail(PatternReadFailure::cannot_open, 0, opened.system_error);
+    }
+    FileCloser closer(opened.stream);
     x_offset_ = x_offset;
     y_offset_ = y_offset;
-    PatternLineReader lines(file);
+    PatternLineReader lines(opened.stream);
+    uint64_t bytes_counted = 0;
     while (lines.next()) {
+        line_number_ = lines.line_number();
+        context_.bytes_read += lines.bytes_read() - bytes_counted;
+        bytes_counted = lines.bytes_read();
+        if (context_.bytes_read > context_.limits.max_input_bytes) {
+            context_.error.limit = context_.limits.max_input_bytes;
+            return fail(PatternReadFailure::too_much_input, line_number_, 0);
+        }
         const bool ok = lines.text()[0] == '#' ? tag_line(lines.text(), depth)
                                                : cell_line(lines.text(), lines.length());
         if (!ok) {
@@ -164,7 +199,7 @@ bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_off
         ++line_index_;
     }
     if (lines.failed()) {
-        return fail(PatternReadFailure::read_error, line_index_ + 1, errno);
+        return fail(PatternReadFailure::read_error, lines.line_number(), errno);
     }
     return true;
 }
@@ -206,13 +241,13 @@ bool FileReader::tag_line(const char* line, int depth) {
             block_dy_ = include.dy;
             add_lif_extension(include.name);
             const std::string included_path =
-                include.name[0] == '/' ? include.name : base_directory_ + include.name;
-            FileReader nested(base_directory_, error_);
+                include.name[0] == '/' ? include.name : context_.base_directory + include.name;
+            FileReader nested(context_);
             if (!nested.read(included_path, x_offset_ + include.dx, y_offset_ + include.dy,
                              depth + 1)) {
-                if (error_.included_from.empty()) {
-                    error_.included_from = path_;
-                    error_.include_line = line_index_ + 1;
+                if (context_.error.included_from.empty()) {
+                    context_.error.included_from = path_;
+                    context_.error.include_line = line_number_;
                 }
                 return false;
             }
@@ -233,7 +268,7 @@ bool FileReader::cell_line(const char* line, std::size_t length) {
                 mode_ == PlacementMode::absolute
                     ? set_cell(view_x + a, view_y + b) == 0
                     : set_cell(x_offset_ + block_dx_ + a, y_offset_ + block_dy_ + b) == 0;
-            return placed || fail(PatternReadFailure::out_of_memory, line_index_ + 1, 0);
+            return placed || fail(PatternReadFailure::out_of_memory, line_number_, 0);
         }
     }
     return picture_row(line, length);
@@ -244,7 +279,7 @@ bool FileReader::picture_row(const char* line, std::size_t length) {
     const uint32_t first_column = x_offset_ + block_dx_;
     for (std::size_t c = 0; c < length; ++c) {
         if (line[c] == '*' && set_cell(first_column + static_cast<uint32_t>(c), row) != 0) {
-            return fail(PatternReadFailure::out_of_memory, line_index_ + 1, 0);
+            return fail(PatternReadFailure::out_of_memory, line_number_, 0);
         }
     }
     return true;
@@ -252,12 +287,14 @@ bool FileReader::picture_row(const char* line, std::size_t length) {
 
 }  // namespace
 
-bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error) {
+bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error,
+                  const PatternReadLimits& limits) {
     PatternReadError local_error;
     PatternReadError& sink = error != nullptr ? *error : local_error;
     sink = PatternReadError();
     const std::string base_directory = directory_of(path);
-    FileReader reader(base_directory, sink);
+    ReadContext context{base_directory, limits, sink};
+    FileReader reader(context);
     return reader.read(path, x_offset, y_offset, 0);
 }
 
@@ -268,27 +305,39 @@ void add_lif_extension(std::string& name) {
 }
 
 std::string describe_read_error(const PatternReadError& error) {
+    const std::string file = quoted_name(error.path);
+    const std::string reason = std::strerror(error.system_error);
     std::string text;
     switch (error.failure) {
         case PatternReadFailure::none:
             return "no error";
         case PatternReadFailure::cannot_open:
-            text = "cannot open \"" + error.path + "\": " + std::strerror(error.system_error);
+            text = "cannot open " + file + ": " + reason;
+            break;
+        case PatternReadFailure::not_a_regular_file:
+            text = file + " is not a regular file";
             break;
         case PatternReadFailure::read_error:
-            text = "cannot read \"" + error.path + "\": " + std::strerror(error.system_error);
+            text = "cannot read " + file + " at line " + std::to_string(error.line) + ": " + reason;
             break;
         case PatternReadFailure::includes_too_deep:
             text = "includes nested deeper than " + std::to_string(max_include_depth) +
-                   " files at \"" + error.path + "\"";
+                   " files at " + file;
+            break;
+        case PatternReadFailure::too_many_files:
+            text = "reading stopped at " + file + ": more than " + std::to_string(error.limit) +
+                   " files opened through includes";
+            break;
+        case PatternReadFailure::too_much_input:
+            text = "reading stopped at " + file + " line " + std::to_string(error.line) +
+                   ": more than " + amount_of_bytes(error.limit) + " read in all";
             break;
         case PatternReadFailure::out_of_memory:
-            text = "no memory for the cells of \"" + error.path + "\" at line " +
-                   std::to_string(error.line);
+            text = "no memory for the cells of " + file + " at line " + std::to_string(error.line);
             break;
     }
     if (!error.included_from.empty()) {
-        text += " (included from \"" + error.included_from + "\" line " +
+        text += " (included from " + quoted_name(error.included_from) + " line " +
                 std::to_string(error.include_line) + ")";
     }
     return text;

@@ -22,17 +22,40 @@
 #include <cstdint>
 #include <string>
 
+#include "base/open_regular_file.h"
+
 namespace morvel {
 
 // How deep "#I" files may nest below the file being read; deeper includes, and so a file that
 // includes itself, fail the read.
 constexpr int max_include_depth = 16;
 
-enum class PatternReadFailure { none, cannot_open, read_error, includes_too_deep, out_of_memory };
+// Bounds on the whole work of one read, includes and all. Depth alone does not bound it: sixteen
+// files that each include the next ten times ask for 10^16 reads. The window program reads on
+// its one thread, so a read must end soon whatever the files say.
+struct PatternReadLimits {
+    uint32_t max_files_opened = 10000;      // the file given and every include, each time
+    uint64_t max_input_bytes = 256u << 20;  // all files together
+    // Whether the file given (not an include) may be a named pipe, read until its writer closes
+    // it. Only a caller that may wait, such as the command-line runner, accepts one.
+    PipeAccess top_level_pipe = PipeAccess::refused;
+};
+
+enum class PatternReadFailure {
+    none,
+    cannot_open,
+    not_a_regular_file,  // a directory, a pipe, a device: reading one could block or never end
+    read_error,
+    includes_too_deep,
+    too_many_files,
+    too_much_input,
+    out_of_memory,
+};
 
 // Where a failed read stopped. `path` is the file that failed, `line` its 1-based line (0 when it
 // could not be opened), `included_from` and `include_line` the "#I" line that named it (empty and
-// 0 for the file the caller gave), `system_error` the errno of a failed open or read.
+// 0 for the file the caller gave), `system_error` the errno of a failed open or read. Lines are
+// lines of the file, however long.
 struct PatternReadError {
     PatternReadFailure failure = PatternReadFailure::none;
     std::string path;
@@ -40,19 +63,22 @@ struct PatternReadError {
     std::string included_from;
     uint32_t include_line = 0;
     int system_error = 0;
+    uint64_t limit = 0;  // the limit that a too_many_files or too_much_input read reached
 };
 
 // Places the cells of the file `path` at (x_offset, y_offset) and fills the pattern information.
-// Returns false when the file or a file it includes cannot be read, or a cell cannot be
-// allocated; the cells placed until then stay. Shows no message of its own; `error`, when given,
-// receives the details. Relative include names are taken from the directory of `path`.
+// Returns false when the file or a file it includes cannot be read, is not a regular file, the
+// read would exceed `limits`, or a cell cannot be allocated; the cells placed until then stay.
+// Shows no message of its own; `error`, when given, receives the details. Relative include names
+// are taken from the directory of `path`.
 bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
-                  PatternReadError* error = nullptr);
+                  PatternReadError* error = nullptr, const PatternReadLimits& limits = {});
 
 // Appends ".lif" when `name` contains no "." anywhere (a "." in a directory counts).
 void add_lif_extension(std::string& name);
 
-// One line for a person: what failed, in which file and where.
+// One line for a person: what failed, in which file and where. File names are quoted with their
+// control bytes escaped, since an include line can name anything.
 std::string describe_read_error(const PatternReadError& error);
 
 }  // namespace morvel

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/replace_file.h"
 #include "engine/box.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "patterns/pattern_info.h"
-#include "patterns/replace_file.h"
 #include "patterns/save_date.h"
 
 namespace morvel {
@@ -181,10 +181,13 @@ bool write_pattern(std::FILE* stream, PatternForm form) {
     return sink.finish();
 }
 
-bool save_pattern(const char* path) {
-    const bool saved = write_file_replacing(
+ReplaceResult write_pattern_file(const char* path) {
+    return write_file_replacing(
         path, [](std::FILE* stream) { return write_pattern(stream, PatternForm::automatic); });
-    if (!saved) {
+}
+
+bool save_pattern(const char* path) {
+    if (!write_pattern_file(path)) {
         const UiWindow owner = UiWindow::main;
         engine_ui().message_box(&owner, "Unable to save file", "", MessageIcon::none);
         return false;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "base/replace_file.h"
+
 namespace morvel {
 
 enum class PatternForm : char { automatic = 0, relative = 'R', picture = 'P' };
@@ -25,9 +27,14 @@ constexpr std::size_t max_picture_width = 510;
 // trailing date from `file_owner` first. Returns false when a write failed.
 bool write_pattern(std::FILE* stream, PatternForm form);
 
-// Saves the plane to `path` in automatic form and retitles the main window "Morvel - name".
-// The new file replaces the old only once it is completely written; on any failure the old file
-// stays as it was, the message "Unable to save file" is shown, and false is returned.
+// Writes the plane to the file `path` in automatic form, replacing the file only once the new
+// one is complete (see write_file_replacing: links are followed, and a target that is not a
+// regular file or may not be written is refused). Shows nothing; the result says what failed.
+ReplaceResult write_pattern_file(const char* path);
+
+// Saves as write_pattern_file does and retitles the main window "Morvel - name". On any failure
+// the old file stays as it was, the message "Unable to save file" is shown, and false is
+// returned.
 bool save_pattern(const char* path);
 
 // Removes a trailing ' Www Mmm dd hh:mm:ss yyyy' (recognised by its blanks and colons alone)

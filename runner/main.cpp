@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/quoted_name.h"
+#include "base/replace_file.h"
 #include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
@@ -28,12 +30,24 @@ void print_counters() {
 bool load_files(const RunnerOptions& options) {
     for (const std::string& file : options.files) {
         PatternReadError error;
-        if (!read_pattern(file.c_str(), options.x_offset, options.y_offset, &error)) {
+        // Given on the command line on purpose, a named pipe (or a shell's <(...)) is read too.
+        PatternReadLimits limits;
+        limits.top_level_pipe = PipeAccess::accepted;
+        if (!read_pattern(file.c_str(), options.x_offset, options.y_offset, &error, limits)) {
             std::fprintf(stderr, "morvel-run: %s\n", describe_read_error(error).c_str());
             return false;
         }
     }
     return true;
+}
+
+bool save(const std::string& path) {
+    const ReplaceResult saved = write_pattern_file(path.c_str());
+    if (!saved) {
+        std::fprintf(stderr, "morvel-run: cannot save %s: %s\n", quoted_name(path).c_str(),
+                     describe_replace_failure(saved).c_str());
+    }
+    return static_cast<bool>(saved);
 }
 
 // Runs the generations, printing the counters every `every` of them and after the last.
@@ -90,7 +104,7 @@ int run(const RunnerOptions& options) {
         }
         if (ui.stop_requested) {
             status = exit_failure;
-        } else if (!options.save_path.empty() && !save_pattern(options.save_path.c_str())) {
+        } else if (!options.save_path.empty() && !save(options.save_path)) {
             status = exit_failure;
         }
     }

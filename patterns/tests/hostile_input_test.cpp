@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
@@ -27,6 +29,7 @@ class HostileFileTest : public PatternTest, public ::testing::WithParamInterface
 // Every file either reads or fails with the expected reason; the texts stay within their
 // capacities and the plane stays consistent.
 TEST_P(HostileFileTest, ReadsOrFailsCleanly) {
+    const Watchdog watchdog;
     const std::string file = std::string(MORVEL_MALFORMED_DIR) + "/" + GetParam().file;
     PatternReadError error;
     const bool ok = read_pattern(file.c_str(), X, Y, &error);
@@ -48,8 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"only_line_ends.lif", PatternReadFailure::none},
                       HostileCase{"self_include.lif", PatternReadFailure::includes_too_deep},
                       HostileCase{"circular_a.lif", PatternReadFailure::includes_too_deep},
-                      HostileCase{"include_directory.lif", PatternReadFailure::read_error},
-                      HostileCase{"include_missing.lif", PatternReadFailure::cannot_open}),
+                      HostileCase{"self_fan_out.lif", PatternReadFailure::includes_too_deep},
+                      HostileCase{"include_directory.lif", PatternReadFailure::not_a_regular_file},
+                      HostileCase{"include_device.lif", PatternReadFailure::not_a_regular_file},
+                      HostileCase{"include_missing.lif", PatternReadFailure::cannot_open},
+                      HostileCase{"include_control_bytes.lif", PatternReadFailure::cannot_open},
+                      HostileCase{"long_line_then_missing_include.lif",
+                                  PatternReadFailure::cannot_open}),
     [](const auto& row) {
         std::string name = row.param.file;
         name = name.substr(0, name.find('.'));
@@ -85,6 +93,126 @@ TEST_F(PatternTest, EndlessLineIsReadInPiecesWithoutOverrun) {
     const uint32_t last_piece = static_cast<uint32_t>((line.size() - 1) / 511);
     const uint32_t last_column = static_cast<uint32_t>((line.size() - 1) % 511);
     EXPECT_EQ(live_cells(), (Cells{{X, Y}, {X + 7, Y + 1000}, {X + last_column, Y + last_piece}}));
+}
+
+// Each file of the chain includes the next ten times and the last holds one cell: 10^16 reads for
+// sixteen files unless the whole read's work is bounded.
+TEST_F(PatternTest, IncludeFanOutStopsAtTheFileLimit) {
+    const Watchdog watchdog;
+    for (int level = 0; level < max_include_depth; ++level) {
+        std::string content;
+        for (int copy = 0; copy < 10; ++copy) {
+            content += "#I fan" + std::to_string(level + 1) + "\n";
+        }
+        write("fan" + std::to_string(level) + ".lif", content);
+    }
+    write("fan" + std::to_string(max_include_depth) + ".lif", "*\n");
+    PatternReadError error;
+    EXPECT_FALSE(read_pattern(path("fan0.lif").c_str(), X, Y, &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::too_many_files);
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+    EXPECT_EQ(describe_read_error(error).substr(0, 19), "reading stopped at ");
+    EXPECT_NE(describe_read_error(error).find(": more than 10000 files opened through includes"),
+              std::string::npos);
+
+    PatternReadLimits few_files;
+    few_files.max_files_opened = max_include_depth + 1;
+    write("fan0.lif", "#I fan1\n");  // one include per level: 17 files in all
+    for (int level = 1; level < max_include_depth; ++level) {
+        write("fan" + std::to_string(level) + ".lif", "#I fan" + std::to_string(level + 1) + "\n");
+    }
+    EXPECT_TRUE(read_pattern(path("fan0.lif").c_str(), X, Y, nullptr, few_files));
+    few_files.max_files_opened = max_include_depth;
+    EXPECT_FALSE(read_pattern(path("fan0.lif").c_str(), X, Y, &error, few_files));
+    EXPECT_EQ(error.failure, PatternReadFailure::too_many_files);
+}
+
+// Included many times, a large file asks for more input than one read may take, even within the
+// file limit; the file given counts too.
+TEST_F(PatternTest, InputOfAllFilesTogetherIsBounded) {
+    std::string rows;
+    for (int row = 0; row < 1000; ++row) {
+        rows += "..........*\n";  // 12 bytes
+    }
+    write("rows.lif", rows);
+    write("top.lif", "#I rows\n#I rows\n#I rows\n");  // 8 + 12000 bytes per include
+    PatternReadLimits limits;
+    limits.max_input_bytes = 3 * (8 + 12000);
+    EXPECT_TRUE(read_pattern(path("top.lif").c_str(), X, Y, nullptr, limits));
+    EXPECT_EQ(live_cells().size(), 1000u);
+
+    limits.max_input_bytes -= 1;
+    PatternReadError error;
+    EXPECT_FALSE(read_pattern(path("top.lif").c_str(), X, Y, &error, limits));
+    EXPECT_EQ(error.failure, PatternReadFailure::too_much_input);
+    EXPECT_EQ(error.path, path("rows.lif"));
+    EXPECT_EQ(error.line, 1000u);
+    EXPECT_EQ(error.include_line, 3u);
+    EXPECT_EQ(describe_read_error(error),
+              "reading stopped at \"" + path("rows.lif") + "\" line 1000: more than " +
+                  std::to_string(limits.max_input_bytes) + " bytes read in all (included from \"" +
+                  path("top.lif") + "\" line 3)");
+
+    limits.max_input_bytes = 100;
+    EXPECT_FALSE(read_pattern(path("rows.lif").c_str(), X, Y, &error, limits));
+    EXPECT_EQ(error.line, 9u);
+}
+
+// A named pipe blocks open() until a writer comes; as an include it is refused at once.
+TEST_F(PatternTest, PipesAreRefusedWithoutBlockingUnlessTheCallerAcceptsOne) {
+    const Watchdog watchdog;
+    ASSERT_EQ(mkfifo(path("fifo.lif").c_str(), 0600), 0);
+    PatternReadError error;
+    EXPECT_FALSE(read_pattern(write("top.lif", "*\n#I fifo\n").c_str(), X, Y, &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::not_a_regular_file);
+    EXPECT_EQ(error.include_line, 2u);
+    EXPECT_EQ(describe_read_error(error), "\"" + path("fifo.lif") +
+                                              "\" is not a regular file (included from \"" +
+                                              path("top.lif") + "\" line 2)");
+    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+
+    clear_plane();
+    EXPECT_FALSE(read_pattern(path("fifo.lif").c_str(), X, Y, &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::not_a_regular_file);
+
+    PatternReadLimits accepting;
+    accepting.top_level_pipe = PipeAccess::accepted;
+    std::thread writer([this] { write_file(directory / "fifo.lif", "#N piped\n*\n"); });
+    EXPECT_TRUE(read_pattern(path("fifo.lif").c_str(), X, Y, &error, accepting));
+    writer.join();
+    EXPECT_STREQ(file_description, "piped");
+    EXPECT_EQ(live_cells(), (Cells{{X, Y + 1}}));
+
+    write("includes_fifo.lif", "#I fifo\n");
+    EXPECT_FALSE(read_pattern(path("includes_fifo.lif").c_str(), X, Y, &error, accepting));
+    EXPECT_EQ(error.failure, PatternReadFailure::not_a_regular_file);
+}
+
+// Messages count the lines of the file, not the pieces the reader takes them in, and show the
+// bytes of a name that a terminal would act on as escapes.
+TEST_F(PatternTest, MessagesNameRealLinesAndEscapeControlBytes) {
+    PatternReadError error;
+    const std::string long_line =
+        std::string(MORVEL_MALFORMED_DIR) + "/long_line_then_missing_include.lif";
+    EXPECT_FALSE(read_pattern(long_line.c_str(), X, Y, &error));
+    EXPECT_EQ(error.include_line, 2u);
+    EXPECT_NE(describe_read_error(error).find("\" line 2)"), std::string::npos)
+        << describe_read_error(error);
+
+    const std::string control = std::string(MORVEL_MALFORMED_DIR) + "/include_control_bytes.lif";
+    EXPECT_FALSE(read_pattern(control.c_str(), X, Y, &error));
+    const std::string message = describe_read_error(error);
+    EXPECT_NE(message.find("/\\x1b[31mred\\x1b[0m\\x07.lif\": No such file"), std::string::npos)
+        << message;
+    for (const char c : message) {
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << message;
+    }
+
+    set_box_record_limit(0);
+    EXPECT_FALSE(read_pattern(write("late_cell.lif", std::string(1500, '.') + "\n\n*\n").c_str(), X,
+                              Y, &error));
+    EXPECT_EQ(error.failure, PatternReadFailure::out_of_memory);
+    EXPECT_EQ(error.line, 3u);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(IncludeTest, ChainOfMaximumDepthReadsAndOneMoreFails) {
 TEST_F(IncludeTest, IncludingADirectoryFails) {
     PatternReadError error;
     EXPECT_FALSE(read_top("#I .\n", &error));
-    EXPECT_EQ(error.failure, PatternReadFailure::read_error);
+    EXPECT_EQ(error.failure, PatternReadFailure::not_a_regular_file);
 }
 
 }  // namespace

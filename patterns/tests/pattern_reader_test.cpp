@@ -144,10 +144,11 @@ TEST_F(ReaderTest, MissingFileFailsWithoutTouchingOwner) {
               "cannot open \"" + path("absent.lif") + "\": No such file or directory");
 }
 
-TEST_F(ReaderTest, DirectoryFailsAsUnreadable) {
+TEST_F(ReaderTest, DirectoryIsRefusedAsNotARegularFile) {
     PatternReadError error;
     EXPECT_FALSE(read_pattern(directory.c_str(), X, Y, &error));
-    EXPECT_EQ(error.failure, PatternReadFailure::read_error);
+    EXPECT_EQ(error.failure, PatternReadFailure::not_a_regular_file);
+    EXPECT_EQ(describe_read_error(error), "\"" + directory.string() + "\" is not a regular file");
     EXPECT_TRUE(live_cells().empty());
 }
 

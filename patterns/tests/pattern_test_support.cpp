@@ -2,14 +2,15 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "base/replace_file.h"
 #include "engine/box.h"
 #include "engine/life_plane.h"
 #include "patterns/pattern_info.h"
-#include "patterns/replace_file.h"
 #include "patterns/save_date.h"
 
 namespace morvel::testing {
@@ -55,6 +56,19 @@ std::tm fixed_save_time() {
     time.tm_min = 20;
     time.tm_sec = 30;
     return time;
+}
+
+Watchdog::Watchdog(unsigned seconds) {
+    std::signal(SIGALRM, [](int) {
+        constexpr const char message[] = "\nthe test hung: the watchdog's alarm went off\n";
+        [[maybe_unused]] const auto written = ::write(2, message, sizeof message - 1);
+        _exit(1);
+    });
+    alarm(seconds);
+}
+
+Watchdog::~Watchdog() {
+    alarm(0);
 }
 
 void PatternTest::SetUp() {

@@ -25,6 +25,16 @@ void write_file(const std::filesystem::path& path, const std::string& content);
 // Monday 3 January 1994, 10:20:30.
 std::tm fixed_save_time();
 
+// Ends the test program with a message when a test hangs (a read that blocks or never ends), so
+// that the hang fails the run instead of stalling it.
+class Watchdog {
+  public:
+    explicit Watchdog(unsigned seconds = 120);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+};
+
 // A plane test with an empty scratch directory, removed afterwards, the view at (5000, 7000),
 // the pattern texts reset and the clock fixed.
 class PatternTest : public PlaneTest {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "base/replace_file.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_writer.h"
-#include "patterns/replace_file.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {
@@ -80,6 +81,28 @@ TEST_F(SaveTest, FailuresLeaveThePreviousFileUntouchedAndSaySo) {
         EXPECT_EQ(read_file(path("a_directory/inside")), "kept");
         EXPECT_EQ(entries_in_directory(), 2u) << "a temporary file was left behind";
     }
+}
+
+// A rename would put a plain file in place of the pipe or the device and report success.
+TEST_F(SaveTest, TargetThatIsNotARegularFileIsRefusedAndKept) {
+    ASSERT_EQ(mkfifo(path("pipe.lif").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.lif", directory / "link_to_pipe.lif");
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    } else {
+        std::filesystem::create_symlink("/dev/null", directory / "null");
+    }
+    for (const char* name : {"pipe.lif", "link_to_pipe.lif", "null"}) {
+        SCOPED_TRACE(name);
+        ui.calls.clear();
+        EXPECT_FALSE(save_pattern(path(name).c_str()));
+        EXPECT_EQ(ui.calls, (std::vector<std::string>{failure_message}));
+        EXPECT_EQ(write_pattern_file(path(name).c_str()).failure,
+                  ReplaceFailure::not_a_regular_file);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(directory / "pipe.lif"));
+    EXPECT_TRUE(std::filesystem::is_character_file(directory / "null"));
+    EXPECT_EQ(entries_in_directory(), 3u);
 }
 
 TEST_F(SaveTest, NameOfTheLongestLengthIsSaved) {
