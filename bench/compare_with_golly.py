@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Whole-process time and peak memory of morvel-run against Golly's QuickLife engine.
+
+Runs each case with `morvel-run --gens N FILE` and `bgolly -a QuickLife -m N FILE`, the two
+programs interleaved, five times each (--runs), and prints the median wall time of each program,
+their ratio and the peak resident set of each. The patterns are written into a scratch directory:
+the same cells as a ".lif" file for morvel-run and as an RLE file for bgolly. When bgolly is not
+installed its columns are left empty. A last row runs the RandomSoup/1024 benchmark.
+
+    python3 bench/compare_with_golly.py [--build build] [--runs 5] [--only soup,acorn]
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GNU_TIME = "/usr/bin/time"  # Debian package time
+
+ACORN = ["bo5b", "3bo3b", "2o2b3o"]
+GOSPER_GUN = [
+    "24bo11b", "22bobo11b", "12b2o6b2o12b2o", "11bo3bo4b2o12b2o", "2o8bo5bo3b2o14b",
+    "2o8bo3bob2o4bobo11b", "10bo5bo7bo11b", "11bo3bo20b", "12b2o22b",
+]
+
+
+def rle_rows_to_cells(rows):
+    cells = set()
+    for y, row in enumerate(rows):
+        x = 0
+        run = ""
+        for ch in row:
+            if ch.isdigit():
+                run += ch
+                continue
+            n = int(run) if run else 1
+            if ch == "o":
+                cells.update((x + i, y) for i in range(n))
+            x += n
+            run = ""
+    return cells
+
+
+def soup(size, density, seed):
+    generator = random.Random(seed)
+    return {(x, y) for y in range(size) for x in range(size) if generator.random() < density}
+
+
+def write_lif(cells, path):
+    """Pictures of '.' and '*', in strips of at most 500 columns since the reader takes lines of
+    at most 511 characters; each strip's "#P" places its first row at row 0."""
+    width = max(x for x, _ in cells) + 1
+    height = max(y for _, y in cells) + 1
+    strip = 500
+    lines = []
+    for left in range(0, width, strip):
+        lines.append(f"#P {left} {-(len(lines) + 1)}")
+        rows = [["."] * min(strip, width - left) for _ in range(height)]
+        for x, y in cells:
+            if left <= x < left + strip:
+                rows[y][x - left] = "*"
+        lines.extend("".join(row).rstrip(".") for row in rows)
+    with open(path, "w", newline="") as out:
+        out.write("".join(line + "\r\n" for line in lines))
+
+
+def write_rle(cells, path):
+    width = max(x for x, _ in cells) + 1
+    height = max(y for _, y in cells) + 1
+    by_row = {}
+    for x, y in cells:
+        by_row.setdefault(y, []).append(x)
+    body = []
+    for y in range(height):
+        xs = sorted(by_row.get(y, []))
+        text = ""
+        x = 0
+        i = 0
+        while i < len(xs):
+            start = xs[i]
+            j = i
+            while j + 1 < len(xs) and xs[j + 1] == xs[j] + 1:
+                j += 1
+            gap = start - x
+            if gap:
+                text += (str(gap) if gap > 1 else "") + "b"
+            run = j - i + 1
+            text += (str(run) if run > 1 else "") + "o"
+            x = xs[j] + 1
+            i = j + 1
+        body.append(text)
+    with open(path, "w") as out:
+        out.write(f"x = {width}, y = {height}, rule = B3/S23\n")
+        out.write("$".join(body) + "!\n")
+
+
+def timed_run(command, scratch):
+    """Wall seconds and peak resident set (MiB) of one run of `command`. The peak comes from GNU
+    time: a child's own peak as wait4 reports it to this process would include this process's
+    memory at the fork."""
+    report = os.path.join(scratch, "time.txt")
+    start = time.perf_counter()
+    result = subprocess.run([GNU_TIME, "-f", "%M", "-o", report] + command,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seconds = time.perf_counter() - start
+    if result.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with status {result.returncode}")
+    with open(report) as lines:
+        kibibytes = int(lines.read().split()[-1])
+    return seconds, kibibytes / 1024.0
+
+
+def bench_random_soup(build, runs):
+    program = os.path.join(build, "bench", "morvel_generation_step_bench")
+    if not os.path.exists(program):
+        return None
+    result = subprocess.run(
+        [program, "--benchmark_filter=BM_RandomSoup/1024", f"--benchmark_repetitions={runs}",
+         "--benchmark_format=json"], check=True, capture_output=True, text=True)
+    times = [b["real_time"] for b in json.loads(result.stdout)["benchmarks"]
+             if b.get("run_type") == "iteration"]
+    return statistics.median(times)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="the build directory (default build)")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each program (default 5)")
+    parser.add_argument("--only", default="", help="comma-separated case names to run")
+    arguments = parser.parse_args()
+
+    runner = os.path.join(arguments.build, "runner", "morvel-run")
+    if not os.path.exists(runner):
+        sys.exit(f"{runner} not found: build first (sh scripts/test.sh)")
+    if not os.path.exists(GNU_TIME):
+        sys.exit(f"{GNU_TIME} not found: install the Debian package time")
+    golly = shutil.which("bgolly")
+    runner = os.path.abspath(runner)
+
+    cases = [
+        ("soup", "soup 1024x1024 at 35 %, 1000 generations", soup(1024, 0.35, 1), 1000),
+        ("acorn", "acorn to generation 20000", rle_rows_to_cells(ACORN), 20000),
+        ("gun", "Gosper glider gun to generation 40000", rle_rows_to_cells(GOSPER_GUN), 40000),
+    ]
+    if arguments.only:
+        wanted = arguments.only.split(",")
+        cases = [c for c in cases if c[0] in wanted]
+
+    scratch = tempfile.mkdtemp(prefix="morvel-compare-")
+    rows = []
+    try:
+        for name, title, cells, generations in cases:
+            lif = os.path.join(scratch, name + ".lif")
+            rle = os.path.join(scratch, name + ".rle")
+            write_lif(cells, lif)
+            write_rle(cells, rle)
+            ours, theirs, our_memory, their_memory = [], [], [], []
+            for _ in range(arguments.runs):
+                seconds, memory = timed_run([runner, "--gens", str(generations), lif], scratch)
+                ours.append(seconds)
+                our_memory.append(memory)
+                if golly:
+                    seconds, memory = timed_run(
+                        [golly, "-a", "QuickLife", "-m", str(generations), "-q", "-q", rle], scratch)
+                    theirs.append(seconds)
+                    their_memory.append(memory)
+            rows.append((title, statistics.median(ours), max(our_memory),
+                         statistics.median(theirs) if theirs else None,
+                         max(their_memory) if their_memory else None))
+    finally:
+        shutil.rmtree(scratch)
+
+    print(f"{'case':<44} {'morvel s':>9} {'QuickLife s':>11} {'ratio':>6} "
+          f"{'morvel MiB':>10} {'QuickLife MiB':>13}")
+    for title, ours, our_memory, theirs, their_memory in rows:
+        theirs_text = f"{theirs:11.3f}" if theirs is not None else f"{'-':>11}"
+        ratio_text = f"{ours / theirs:6.2f}" if theirs else f"{'-':>6}"
+        memory_text = f"{their_memory:13.1f}" if their_memory is not None else f"{'-':>13}"
+        print(f"{title:<44} {ours:9.3f} {theirs_text} {ratio_text} {our_memory:10.1f} "
+              f"{memory_text}")
+    if not arguments.only:
+        median_ms = bench_random_soup(arguments.build, arguments.runs)
+        if median_ms is not None:
+            print(f"{'benchmark RandomSoup/1024 (median)':<44} {median_ms / 1000:9.3f}")
+    if not golly:
+        print("bgolly is not installed (Debian package golly): its columns are empty")
+
+
+if __name__ == "__main__":
+    main()
