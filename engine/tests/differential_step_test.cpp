@@ -1,0 +1,440 @@
+// The engine's step against the plain two-pass reference: each scenario runs once with each step
+// on a fresh plane, with the same edits between generations, and the whole observable plane is
+// compared after every generation.
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/generation_step.h"
+#include "engine/tests/plane_fixture.h"
+#include "engine/tests/plane_snapshot.h"
+#include "engine/tests/reference_generation_step.h"
+
+namespace morvel::testing {
+namespace {
+
+constexpr uint32_t centre = 2100000000;
+
+struct Scenario {
+    std::string name;
+    std::function<void()> setup;
+    int generations;
+    // Called before generation g (1..generations) is stepped; may edit the plane.
+    std::function<void(int g)> between = [](int) {};
+};
+
+class DifferentialStepTest : public PlaneTest {
+  protected:
+    // A fresh plane as plane_init and the program's start leave it.
+    void restart_plane() {
+        plane_shutdown();
+        set_box_record_limit(unlimited_box_records);
+        set_heap_failure_after(-1);
+        plane_init();
+        build_rule_tables();
+        count_cells = 1;
+        random_seed = 1;
+        view_x = centre;
+        view_y = centre;
+        scale_shift = 1;
+        client_width = 200;
+        client_height = 160;
+        ui.calls.clear();
+        ui.boxes_view_open = true;
+    }
+
+    std::vector<PlaneSnapshot> run(const Scenario& scenario, void (*step)()) {
+        restart_plane();
+        scenario.setup();
+        std::vector<PlaneSnapshot> snapshots{take_snapshot(ui.calls)};
+        for (int g = 1; g <= scenario.generations; ++g) {
+            scenario.between(g);
+            step();
+            snapshots.push_back(take_snapshot(ui.calls));
+        }
+        return snapshots;
+    }
+
+    void expect_same_as_reference(const Scenario& scenario) {
+        SCOPED_TRACE(scenario.name);
+        const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step);
+        const std::vector<PlaneSnapshot> actual = run(scenario, generation_step);
+        ASSERT_EQ(expected.size(), actual.size());
+        for (std::size_t g = 0; g < expected.size(); ++g) {
+            const std::string difference = first_difference(expected[g], actual[g]);
+            ASSERT_EQ(difference, "") << "after generation " << g;
+        }
+        EXPECT_EQ(expected.back().structure_fault, "");
+    }
+
+    void expect_all_same(const std::vector<Scenario>& scenarios) {
+        for (const Scenario& scenario : scenarios) {
+            expect_same_as_reference(scenario);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+};
+
+void set_soup(uint32_t left, uint32_t top, uint32_t width, uint32_t height, double density,
+              unsigned seed) {
+    std::mt19937 generator(seed);
+    std::bernoulli_distribution live(density);
+    for (uint32_t dy = 0; dy < height; ++dy) {
+        for (uint32_t dx = 0; dx < width; ++dx) {
+            if (live(generator)) {
+                set_cell(left + dx, top + dy);
+            }
+        }
+    }
+}
+
+using Cells = std::vector<std::pair<uint32_t, uint32_t>>;
+
+void set_cells(const Cells& cells, uint32_t x, uint32_t y) {
+    for (auto [dx, dy] : cells) {
+        set_cell(x + dx, y + dy);
+    }
+}
+
+const Cells glider{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const Cells blinker{{0, 0}, {0, 1}, {0, 2}};
+const Cells block{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Cells acorn{{1, 0}, {3, 1}, {0, 2}, {1, 2}, {4, 2}, {5, 2}, {6, 2}};
+const Cells r_pentomino{{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+const Cells gosper_gun{{24, 0}, {22, 1}, {24, 1}, {12, 2}, {13, 2}, {20, 2}, {21, 2}, {34, 2},
+                       {35, 2}, {11, 3}, {15, 3}, {20, 3}, {21, 3}, {34, 3}, {35, 3}, {0, 4},
+                       {1, 4}, {10, 4}, {16, 4}, {20, 4}, {21, 4}, {0, 5}, {1, 5}, {10, 5},
+                       {14, 5}, {16, 5}, {17, 5}, {22, 5}, {24, 5}, {10, 6}, {16, 6}, {24, 6},
+                       {11, 7}, {15, 7}, {12, 8}, {13, 8}};
+
+// Blocks and blinkers on a 10-cell grid, so that they sit at every offset to the box edges.
+void set_still_field(uint32_t x, uint32_t y, uint32_t across) {
+    for (uint32_t j = 0; j < across; ++j) {
+        for (uint32_t i = 0; i < across; ++i) {
+            set_cells((i + j) % 2 == 0 ? block : blinker, x + 10 * i + j % 3, y + 10 * j);
+        }
+    }
+}
+
+void set_rule(uint16_t birth, uint16_t survive) {
+    birth_mask = birth;
+    survive_mask = survive;
+    build_rule_tables();
+}
+
+TEST_F(DifferentialStepTest, SoupsOfSeveralSizesAndDensities) {
+    expect_all_same({
+        {"16x16 at 50 %", [] { set_soup(centre, centre, 16, 16, 0.5, 1); }, 120},
+        {"64x64 at 35 %", [] { set_soup(centre + 3, centre + 5, 64, 64, 0.35, 2); }, 200},
+        {"150x100 at 20 %", [] { set_soup(centre, centre, 150, 100, 0.2, 3); }, 150},
+        {"40x40 at 80 %", [] { set_soup(centre + 1, centre, 40, 40, 0.8, 4); }, 100},
+        {"sparse 300x300 at 2 %", [] { set_soup(centre, centre, 300, 300, 0.02, 5); }, 60},
+    });
+}
+
+TEST_F(DifferentialStepTest, ClassicPatterns) {
+    expect_all_same({
+        {"glider", [] { set_cells(glider, centre + 3, centre + 6); }, 80},
+        {"acorn", [] { set_cells(acorn, centre, centre); }, 700},
+        {"R-pentomino", [] { set_cells(r_pentomino, centre + 4, centre + 7); }, 500},
+        {"Gosper gun", [] { set_cells(gosper_gun, centre + 1, centre + 2); }, 300},
+        {"still lifes and blinkers", [] { set_still_field(centre, centre, 12); }, 40},
+    });
+}
+
+// Each small object at all 64 offsets within a box, one offset per pattern far from the others,
+// so that every edge and corner path of the step is used.
+TEST_F(DifferentialStepTest, SmallObjectsAtEveryOffsetInABox) {
+    const std::pair<const char*, const Cells*> objects[] = {
+        {"blinker", &blinker}, {"block", &block}, {"glider", &glider}};
+    std::vector<Scenario> scenarios;
+    for (auto [name, cells] : objects) {
+        scenarios.push_back({std::string(name) + " at each offset",
+                             [cells] {
+                                 for (uint32_t offset = 0; offset < 64; ++offset) {
+                                     set_cells(*cells, centre + 64 * offset + offset % 8,
+                                               centre + offset / 8);
+                                 }
+                             },
+                             30});
+    }
+    expect_all_same(scenarios);
+}
+
+TEST_F(DifferentialStepTest, OtherRulesAndBirthOnZero) {
+    struct RuleCase {
+        const char* name;
+        uint16_t birth;
+        uint16_t survive;
+    };
+    const RuleCase rules[] = {
+        {"HighLife B36/S23", 0x48, 0x0C},
+        {"Seeds B2/S", 0x04, 0},
+        {"B1/S1", 0x02, 0x02},
+        {"B3/S012345678", 0x08, 0x1FF},
+        {"B3/S023 survival on 0", 0x08, 0x0D},
+        {"B0/S8", 0x01, 0x100},
+        {"B0123478/S01234678", 0x19F, 0x1DF},
+        {"B01/S0", 0x03, 0x01},
+        {"bits above 8 set B3/S23", 0xFE08, 0xFE0C},
+    };
+    std::vector<Scenario> scenarios;
+    for (const RuleCase& rule : rules) {
+        scenarios.push_back({rule.name,
+                             [rule] {
+                                 set_rule(rule.birth, rule.survive);
+                                 set_soup(centre, centre, 30, 30, 0.3, 7);
+                             },
+                             40});
+    }
+    expect_all_same(scenarios);
+}
+
+TEST_F(DifferentialStepTest, PatternsAcrossTheSeam) {
+    expect_all_same({
+        {"soup across both wraps", [] { set_soup(0xFFFFFFE0u, 0xFFFFFFE5u, 64, 64, 0.35, 8); },
+         150},
+        {"glider across the corner", [] { set_cells(glider, 0xFFFFFFFEu, 0xFFFFFFFDu); }, 40},
+        {"glider running into column 0", [] { set_cells(glider, 0xFFFFFFF9u, 100); }, 60},
+    });
+}
+
+TEST_F(DifferentialStepTest, CellsSetAndClearedBetweenGenerations) {
+    auto edits = std::make_shared<std::mt19937>();
+    expect_all_same({
+        {"random edits of a soup",
+         [edits] {
+             *edits = std::mt19937(11);
+             set_soup(centre, centre, 48, 48, 0.3, 9);
+         },
+         120,
+         [edits](int) {
+             std::uniform_int_distribution<uint32_t> position(0, 63);
+             for (int i = 0; i < 6; ++i) {
+                 const uint32_t x = centre - 8 + position(*edits);
+                 const uint32_t y = centre - 8 + position(*edits);
+                 if ((*edits)() % 2 == 0) {
+                     set_cell(x, y);
+                 } else {
+                     clear_cell(x, y);
+                 }
+             }
+         }},
+        {"records written directly",
+         [] { set_still_field(centre, centre, 6); }, 60,
+         [](int g) {
+             if (g % 7 == 3) {
+                 Box* box = find_box(centre + 8 * (g % 5), centre + 8 * (g % 3));
+                 if (box != nullptr) {
+                     box_write_bit(box, g % 8, (g / 8) % 8, 1);
+                     box->cells[1] ^= 0x00420000;
+                 }
+             }
+             if (g == 20) {
+                 Box* box = find_box(centre, centre);
+                 box->cells[0] = 0;
+                 box->cells[1] = 0;
+             }
+         }},
+        {"a cell drawn ahead of a glider", [] { set_cells(glider, centre, centre); }, 50,
+         [](int g) {
+             if (g == 12) {
+                 set_cell(centre + 20, centre + 20);
+                 set_cell(centre + 21, centre + 20);
+             }
+         }},
+    });
+}
+
+TEST_F(DifferentialStepTest, RuleMasksChangedBetweenGenerations) {
+    expect_all_same({
+        {"masks and tables changed", [] { set_soup(centre, centre, 40, 40, 0.35, 12); }, 90,
+         [](int g) {
+             if (g == 20) {
+                 set_rule(0x48, 0x0C);
+             } else if (g == 40) {
+                 set_rule(0x01, 0x100);  // B0/S8
+             } else if (g == 45) {
+                 set_rule(0x08, 0x0C);
+             }
+         }},
+        {"masks changed without rebuilding the tables",
+         [] { set_soup(centre, centre, 40, 40, 0.35, 13); }, 60,
+         [](int g) {
+             if (g == 10) {
+                 birth_mask = 0x04;
+                 survive_mask = 0;
+             } else if (g == 30) {
+                 build_rule_tables();
+             } else if (g == 40) {
+                 birth_mask = 0x08;
+                 survive_mask = 0x0C;
+             }
+         }},
+    });
+}
+
+TEST_F(DifferentialStepTest, RandomizeClearAndMarkAllChanged) {
+    expect_all_same({
+        {"randomize, clear, randomize", [] { randomize(); }, 80,
+         [](int g) {
+             if (g == 30) {
+                 clear_plane();
+             } else if (g == 31 || g == 50) {
+                 randomize();
+             } else if (g % 9 == 0) {
+                 mark_all_changed(g % 2);
+             }
+         }},
+        {"counting switched off and on", [] { set_soup(centre, centre, 32, 32, 0.4, 14); }, 40,
+         [](int g) { count_cells = static_cast<int16_t>(g / 10 % 2 == 0 ? 1 : 0); }},
+    });
+}
+
+uint32_t free_record_count() {
+    uint32_t free_records = 0;
+    for (const Box* record = free_boxes; record != nullptr; record = record->list_next) {
+        ++free_records;
+    }
+    return free_records;
+}
+
+// Generation g's first pass runs out of records after `k` creations: the free records are first
+// taken by empty boxes far from the pattern (which only wait for their release), then no more
+// than k records may be allocated.
+Scenario failing_step(const std::string& name, std::function<void()> setup, int g, uint32_t k) {
+    return {name + ", failure after " + std::to_string(k) + " creations", std::move(setup), g + 12,
+            [g, k](int at) {
+                if (at == g) {
+                    for (uint32_t i = free_record_count(); i-- > 0;) {
+                        find_or_create_box(16 * i, 16 * i);
+                    }
+                    set_box_record_limit(box_records_allocated() + k);
+                } else if (at == g + 1) {
+                    set_box_record_limit(unlimited_box_records);
+                }
+            }};
+}
+
+class AllocationFailureDifferentialTest : public DifferentialStepTest {
+  protected:
+    // Runs the reference to the first generation from `earliest` on that creates boxes, then
+    // fails that step at every creation.
+    void expect_same_at_every_failure(const std::string& name, const std::function<void()>& setup,
+                                      int earliest) {
+        restart_plane();
+        setup();
+        int g = 0;
+        uint32_t creations = 0;
+        while (creations == 0 && g < earliest + 100) {
+            const std::set<Cell> before = box_origins();
+            reference_generation_step();
+            ++g;
+            if (g >= earliest) {
+                for (const Cell& origin : box_origins()) {
+                    creations += before.count(origin) == 0 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(creations, 0u) << name << ": a step must create boxes";
+        for (uint32_t k = 0; k <= creations; ++k) {
+            expect_same_as_reference(failing_step(name, setup, g, k));
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+};
+
+TEST_F(AllocationFailureDifferentialTest, AtEveryCreationOfASoupStep) {
+    expect_same_at_every_failure("soup", [] { set_soup(centre, centre, 20, 20, 0.4, 15); }, 3);
+}
+
+TEST_F(AllocationFailureDifferentialTest, WhileBoxesAreSkipped) {
+    // The still field settles into skipped boxes; the glider then needs new boxes beside it.
+    expect_same_at_every_failure("glider beside a still field",
+                                 [] {
+                                     set_still_field(centre, centre, 5);
+                                     set_cells(glider, centre + 60, centre + 2);
+                                 },
+                                 24);
+}
+
+TEST_F(DifferentialStepTest, HeapExhaustedInAStep) {
+    expect_all_same({
+        {"heap fails at the first slab of a step", [] { set_soup(centre, centre, 16, 16, 0.5, 16); },
+         10,
+         [](int g) {
+             if (g == 2) {
+                 set_box_record_limit(box_records_allocated() + free_record_count());
+                 set_heap_failure_after(0);
+             } else if (g == 3) {
+                 set_heap_failure_after(-1);
+                 set_box_record_limit(unlimited_box_records);
+             }
+         }},
+    });
+}
+
+// The cases a step that skips settled boxes could get wrong.
+TEST_F(DifferentialStepTest, SkippingCases) {
+    expect_all_same({
+        {"period-2 oscillator edited in the middle of its phase",
+         [] { set_still_field(centre, centre, 6); }, 40,
+         [](int g) {
+             if (g == 9 || g == 10) {
+                 // A blinker of the field at (centre + 10, centre): one cell added, then the
+                 // box written back to the phase it had a generation earlier.
+                 set_cell(centre + 12, centre + 3);
+             }
+             if (g == 16) {
+                 Box* box = find_box(centre + 10, centre);
+                 const uint32_t low = box->old_cells[0];
+                 const uint32_t high = box->old_cells[1];
+                 box->cells[0] = low;
+                 box->cells[1] = high;
+             }
+         }},
+        {"box created beside a stable tile", [] { set_still_field(centre, centre, 4); }, 30,
+         [](int g) {
+             if (g == 8) {
+                 set_cell(centre + 40, centre + 7);
+                 set_cell(centre + 40, centre + 8);
+                 set_cell(centre + 40, centre + 9);
+             }
+         }},
+        {"still life touched by a glider",
+         [] {
+             set_still_field(centre + 40, centre + 40, 4);
+             set_cells(glider, centre, centre);
+         },
+         200},
+        {"masks changed while boxes sit skipped", [] { set_still_field(centre, centre, 5); }, 40,
+         [](int g) {
+             if (g == 10) {
+                 set_rule(0x08, 0x1FF);
+             } else if (g == 20) {
+                 survive_mask = 0x04;  // not built: the table still holds S012345678
+             } else if (g == 25) {
+                 build_rule_tables();
+             }
+         }},
+        {"blinker beside boxes that are released and created again",
+         [] { set_cells(blinker, centre + 7, centre); }, 40},
+        {"blinker at a corner whose diagonal box is released",
+         [] {
+             set_cell(centre + 7, centre + 7);
+             set_cell(centre + 8, centre + 7);
+             set_cell(centre + 9, centre + 7);
+         },
+         40},
+    });
+}
+
+}  // namespace
+}  // namespace morvel::testing
