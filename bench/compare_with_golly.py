@@ -7,7 +7,11 @@ their ratio and the peak resident set of each. The patterns are written into a s
 the same cells as a ".lif" file for morvel-run and as an RLE file for bgolly. When bgolly is not
 installed its columns are left empty. A last row runs the RandomSoup/1024 benchmark.
 
-    python3 bench/compare_with_golly.py [--build build] [--runs 5] [--only soup,acorn]
+With --before OTHER_BUILD a second morvel-run (an older build, say) runs in the same interleave,
+so that a change is measured against the build before it and against the peer in one run.
+
+    python3 bench/compare_with_golly.py [--build build] [--before old/build] [--runs 5]
+                                        [--only soup,acorn]
 """
 
 import argparse
@@ -133,15 +137,20 @@ def main():
     parser.add_argument("--build", default="build", help="the build directory (default build)")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program (default 5)")
     parser.add_argument("--only", default="", help="comma-separated case names to run")
+    parser.add_argument("--before", default="", help="a second build to time in the same runs")
     arguments = parser.parse_args()
 
-    runner = os.path.join(arguments.build, "runner", "morvel-run")
-    if not os.path.exists(runner):
-        sys.exit(f"{runner} not found: build first (sh scripts/test.sh)")
+    def runner_of(build):
+        path = os.path.join(build, "runner", "morvel-run")
+        if not os.path.exists(path):
+            sys.exit(f"{path} not found: build first (sh scripts/test.sh)")
+        return os.path.abspath(path)
+
+    runner = runner_of(arguments.build)
+    before = runner_of(arguments.before) if arguments.before else None
     if not os.path.exists(GNU_TIME):
         sys.exit(f"{GNU_TIME} not found: install the Debian package time")
     golly = shutil.which("bgolly")
-    runner = os.path.abspath(runner)
 
     cases = [
         ("soup", "soup 1024x1024 at 35 %, 1000 generations", soup(1024, 0.35, 1), 1000),
@@ -160,11 +169,14 @@ def main():
             rle = os.path.join(scratch, name + ".rle")
             write_lif(cells, lif)
             write_rle(cells, rle)
-            ours, theirs, our_memory, their_memory = [], [], [], []
+            ours, theirs, our_memory, their_memory, earlier = [], [], [], [], []
             for _ in range(arguments.runs):
                 seconds, memory = timed_run([runner, "--gens", str(generations), lif], scratch)
                 ours.append(seconds)
                 our_memory.append(memory)
+                if before:
+                    earlier.append(timed_run([before, "--gens", str(generations), lif],
+                                             scratch)[0])
                 if golly:
                     seconds, memory = timed_run(
                         [golly, "-a", "QuickLife", "-m", str(generations), "-q", "-q", rle], scratch)
@@ -172,22 +184,28 @@ def main():
                     their_memory.append(memory)
             rows.append((title, statistics.median(ours), max(our_memory),
                          statistics.median(theirs) if theirs else None,
-                         max(their_memory) if their_memory else None))
+                         max(their_memory) if their_memory else None,
+                         statistics.median(earlier) if earlier else None))
     finally:
         shutil.rmtree(scratch)
 
     print(f"{'case':<44} {'morvel s':>9} {'QuickLife s':>11} {'ratio':>6} "
-          f"{'morvel MiB':>10} {'QuickLife MiB':>13}")
-    for title, ours, our_memory, theirs, their_memory in rows:
+          f"{'morvel MiB':>10} {'QuickLife MiB':>13}" + (f" {'before s':>9}" if before else ""))
+    for title, ours, our_memory, theirs, their_memory, earlier in rows:
         theirs_text = f"{theirs:11.3f}" if theirs is not None else f"{'-':>11}"
         ratio_text = f"{ours / theirs:6.2f}" if theirs else f"{'-':>6}"
         memory_text = f"{their_memory:13.1f}" if their_memory is not None else f"{'-':>13}"
+        before_text = f" {earlier:9.3f}" if earlier is not None else ""
         print(f"{title:<44} {ours:9.3f} {theirs_text} {ratio_text} {our_memory:10.1f} "
-              f"{memory_text}")
+              f"{memory_text}{before_text}")
     if not arguments.only:
         median_ms = bench_random_soup(arguments.build, arguments.runs)
         if median_ms is not None:
-            print(f"{'benchmark RandomSoup/1024 (median)':<44} {median_ms / 1000:9.3f}")
+            before_ms = bench_random_soup(arguments.before, arguments.runs) if before else None
+            before_text = f" {'':>11} {'':>6} {'':>10} {'':>13} {before_ms / 1000:9.3f}" \
+                if before_ms is not None else ""
+            print(f"{'benchmark RandomSoup/1024 (median)':<44} {median_ms / 1000:9.3f}"
+                  f"{before_text}")
     if not golly:
         print("bgolly is not installed (Debian package golly): its columns are empty")
 
