@@ -1,0 +1,103 @@
+#pragma once
+// The program's one top-level window: it shows the Life plane, owns the menu and every command,
+// runs the simulation from timer 1, and turns the mouse and the keyboard into edits, scrolling
+// and zooming. Its handlers live in one file per subject:
+//
+//   main_window.cpp        construction, the message map, setup, paint, destruction
+//   menu_commands.cpp      the commands of the menu that are not run control or scale
+//   run_control.cpp        Go, Stop, Hide, Single, refresh, the run tick, the menu marks
+//   view_geometry.cpp      scale, zoom, scrolling steps, resizing and re-centring
+//   mouse_editing.cpp      drawing and erasing cells with the left button
+//   keyboard.cpp           the key-down and character tables
+//   *_command.cpp          the commands whose dialogs live in files of their own
+
+#include <cstdint>
+
+#include "framework/message_map.h"
+#include "framework/window.h"
+#include "platform/win_types.h"
+
+namespace morvel {
+
+// Whether update_menu_state also moves the scale mark to a new scale.
+enum class ScaleChange { keep, to_new_scale };
+
+class MainWindow : public Window {
+  public:
+    // Title "Morvel", menu 1, icon 1001, the place and show command kept from the last run.
+    MainWindow();
+    // Stops a run that is still going.
+    ~MainWindow() override;
+
+    LONG dispatch(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return dispatch_map(message_map, message, wParam, lParam);
+    }
+    void setup_window() override;
+    void paint(HDC dc, BOOL erase, const RECT& update) override;
+    void destroyed() override;
+
+    // --- Run control (run_control.cpp) ---
+    void start_run();
+    void stop_run();
+    void single_step();
+    void toggle_hide();
+    void request_refresh();
+    LONG on_run_tick(WPARAM timer_id, LPARAM);
+    // Brings the menu's grayed and checked marks in line with the globals; with
+    // ScaleChange::to_new_scale it first makes `new_scale` the scale.
+    void update_menu_state(ScaleChange change = ScaleChange::keep, std::int16_t new_scale = 0);
+
+    // --- Menu commands (menu_commands.cpp and the *_command.cpp files) ---
+    void clear_command();
+    void centre_image_command();
+    void randomize_command();
+    void view_boxes_command();
+    void view_cellcount_command();
+    void no_title_bar_command();
+    void benchmark_command();
+    void help_contents_command();
+    void using_help_command();
+    void exit_command();
+    void show_about_box();
+    void show_options_dialog();
+    void show_benchmark_dialog();
+    void open_pattern_command();
+    void open_pattern_at_cursor();
+    void save_pattern_command();
+    void file_info_command();
+
+    // --- Scale and view (view_geometry.cpp) ---
+    void set_scale(std::int16_t n);
+    // The Scale menu's command for scale N.
+    template <std::int16_t N>
+    void scale_command() {
+        set_scale(N);
+    }
+    void zoom_in_at(std::int16_t px, std::int16_t py);
+    void zoom_out_at(std::int16_t px, std::int16_t py);
+    // Moves the view by whole cells and repaints.
+    void scroll_by(std::int16_t dx, std::int16_t dy);
+    // The mouse point in client coordinates when it lies inside the client area, else the
+    // window's centre point.
+    POINT zoom_point() const;
+    LONG on_size(WPARAM, LPARAM size);
+    LONG on_right_button_down(WPARAM, LPARAM position);
+
+    // --- Mouse editing (mouse_editing.cpp) ---
+    LONG on_left_button_down(WPARAM, LPARAM position);
+    LONG on_mouse_move(WPARAM, LPARAM position);
+    LONG on_left_button_up(WPARAM, LPARAM position);
+
+    // --- Keyboard (keyboard.cpp) ---
+    LONG on_key_down(WPARAM virtual_key, LPARAM);
+    LONG on_char(WPARAM character, LPARAM);
+
+    static const MessageMapEntry<MainWindow> message_map[];
+
+    // -1 no drag, 1 drawing live cells, 0 erasing cells.
+    std::int16_t drag_mode = -1;
+    // Nonzero once a help call opened the help file, so that the end closes it.
+    WORD help_used = 0;
+};
+
+}  // namespace morvel

@@ -1,0 +1,11 @@
+#include "app/main_window_globals.h"
+
+namespace morvel {
+
+std::int16_t tick_delay = 10;
+std::int16_t retune_countdown = 0;
+WindowRect16 main_window_rect;
+std::int16_t main_window_maximized = 0;
+std::int16_t key_handled = 0;
+
+}  // namespace morvel

@@ -1,0 +1,88 @@
+// Drawing and erasing cells with the left button. A press on a live cell starts erasing, on a
+// dead cell drawing; each move while the button is held does the same to the cell under the
+// mouse. Only the cells under the reported positions change.
+
+#include "app/display_standin.h"
+#include "app/main_window.h"
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "platform/windows_api.h"
+
+namespace morvel {
+namespace {
+
+constexpr std::int16_t no_drag = -1;
+constexpr std::int16_t erasing = 0;
+constexpr std::int16_t drawing = 1;
+
+struct Cell {
+    std::uint32_t x;
+    std::uint32_t y;
+};
+
+// The cell under a client pixel; negative pixels (the captured mouse outside the window) lie
+// left of or above the view.
+Cell cell_under(LPARAM position) {
+    const auto px = static_cast<std::int16_t>(LOWORD(position));
+    const auto py = static_cast<std::int16_t>(HIWORD(position));
+    return {view_x + static_cast<std::uint32_t>(px >> (scale_shift - 1)),
+            view_y + static_cast<std::uint32_t>(py >> (scale_shift - 1))};
+}
+
+void draw_cell(HWND window, Cell cell, int live) {
+    const HDC dc = GetDC(window);
+    paint_cell(dc, cell.x, cell.y, live);
+    ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
+    const Cell cell = cell_under(position);
+    if (test_cell(cell.x, cell.y)) {
+        clear_cell(cell.x, cell.y);
+        drag_mode = erasing;
+    } else if (set_cell(cell.x, cell.y) != 0) {
+        drag_mode = no_drag;
+        return 0;
+    } else {
+        drag_mode = drawing;
+    }
+    draw_cell(hwnd, cell, drag_mode);
+    SetCapture(hwnd);
+    return 0;
+}
+
+LONG MainWindow::on_mouse_move(WPARAM, LPARAM position) {
+    if (drag_mode < 0) {
+        return 0;
+    }
+    // The release of a drag whose capture was taken away (a dialog opened mid-drag) never
+    // arrives; the drag ends here instead of drawing wherever the mouse hovers.
+    if (GetCapture() != hwnd) {
+        drag_mode = no_drag;
+        return 0;
+    }
+    const Cell cell = cell_under(position);
+    if (test_cell(cell.x, cell.y) == drag_mode) {
+        return 0;
+    }
+    if (drag_mode == drawing) {
+        if (set_cell(cell.x, cell.y) != 0) {
+            drag_mode = no_drag;
+            return 0;
+        }
+    } else {
+        clear_cell(cell.x, cell.y);
+    }
+    draw_cell(hwnd, cell, drag_mode);
+    return 0;
+}
+
+LONG MainWindow::on_left_button_up(WPARAM, LPARAM) {
+    ReleaseCapture();
+    drag_mode = no_drag;
+    return 0;
+}
+
+}  // namespace morvel

@@ -1,0 +1,109 @@
+// The view of the plane: the scale, zooming at a point, scrolling by whole cells, keeping the
+// centre cell through a resize, and re-centring on a right click. A cell is 2^(scale_shift - 1)
+// pixels square; every shift of a signed value is arithmetic (the floor of the quotient), and
+// every addition to view_x and view_y wraps modulo 2^32.
+
+#include "app/main_window.h"
+#include "app/main_window_globals.h"
+#include "engine/engine_ui.h"
+#include "engine/plane_operations.h"
+#include "platform/windows_api.h"
+
+namespace morvel {
+namespace {
+
+constexpr std::int16_t largest_scale = 5;
+constexpr std::int16_t smallest_scale = 1;
+
+// A signed pixel or cell count, sign-extended to 32 bits, as an offset to a plane coordinate.
+std::uint32_t offset(int cells) {
+    return static_cast<std::uint32_t>(cells);
+}
+
+// Half the client area in cells at scale s: the offset of the centre cell from the view's origin.
+std::uint32_t half_width_cells(int s) {
+    return offset(client_width >> s);
+}
+std::uint32_t half_height_cells(int s) {
+    return offset(client_height >> s);
+}
+
+}  // namespace
+
+void MainWindow::set_scale(std::int16_t n) {
+    if (n == scale_shift) {
+        return;
+    }
+    view_x += half_width_cells(scale_shift);
+    view_y += half_height_cells(scale_shift);
+    update_menu_state(ScaleChange::to_new_scale, n);
+    view_x -= half_width_cells(n);
+    view_y -= half_height_cells(n);
+    mark_all_changed(0);
+    retune_countdown = 0;
+}
+
+void MainWindow::zoom_in_at(std::int16_t px, std::int16_t py) {
+    if (scale_shift >= largest_scale) {
+        return;
+    }
+    view_x += offset(px >> scale_shift);
+    view_y += offset(py >> scale_shift);
+    update_menu_state(ScaleChange::to_new_scale, static_cast<std::int16_t>(scale_shift + 1));
+    mark_all_changed(0);
+    retune_countdown = 0;
+}
+
+void MainWindow::zoom_out_at(std::int16_t px, std::int16_t py) {
+    if (scale_shift <= smallest_scale) {
+        return;
+    }
+    update_menu_state(ScaleChange::to_new_scale, static_cast<std::int16_t>(scale_shift - 1));
+    view_x -= offset(px >> scale_shift);
+    view_y -= offset(py >> scale_shift);
+    mark_all_changed(0);
+    retune_countdown = 0;
+}
+
+void MainWindow::scroll_by(std::int16_t dx, std::int16_t dy) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    view_x += offset(dx);
+    view_y += offset(dy);
+    mark_all_changed(0);
+}
+
+POINT MainWindow::zoom_point() const {
+    POINT point;
+    GetCursorPos(&point);
+    ScreenToClient(hwnd, &point);
+    if (point.x >= 0 && point.x < client_width && point.y >= 0 && point.y < client_height) {
+        return point;
+    }
+    return POINT{client_width / 2, client_height / 2};
+}
+
+LONG MainWindow::on_size(WPARAM, LPARAM size) {
+    view_x += half_width_cells(scale_shift);
+    view_y += half_height_cells(scale_shift);
+    client_width = static_cast<std::int16_t>(LOWORD(size));
+    client_height = static_cast<std::int16_t>(HIWORD(size));
+    view_x -= half_width_cells(scale_shift);
+    view_y -= half_height_cells(scale_shift);
+    mark_all_changed(0);
+    return 0;
+}
+
+LONG MainWindow::on_right_button_down(WPARAM, LPARAM position) {
+    const auto px = static_cast<std::int16_t>(LOWORD(position));
+    const auto py = static_cast<std::int16_t>(HIWORD(position));
+    const auto from_centre_x = static_cast<std::int16_t>(px - client_width / 2);
+    const auto from_centre_y = static_cast<std::int16_t>(py - client_height / 2);
+    view_x += offset(from_centre_x >> (scale_shift - 1));
+    view_y += offset(from_centre_y >> (scale_shift - 1));
+    mark_all_changed(0);
+    return 0;
+}
+
+}  // namespace morvel
