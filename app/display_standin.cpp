@@ -106,6 +106,16 @@ void BoxesView::setup_window() {
     ShowWindow(hwnd, show_boxes_view ? SW_SHOW : SW_HIDE);
 }
 
+LRESULT BoxesView::window_proc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+        return SendMessage(main_hwnd, message, wParam, lParam);
+    if (message == WM_CLOSE) {
+        SendMessage(main_hwnd, WM_COMMAND, 9, 0);
+        return 0;
+    }
+    return Window::window_proc(message, wParam, lParam);
+}
+
 void install_window_engine_ui() {
     set_engine_ui(&standin_ui);
 }

@@ -39,6 +39,7 @@ class BoxesView : public Window {
   public:
     explicit BoxesView(WindowObject* parent);
     void setup_window() override;
+    LRESULT window_proc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 void install_window_engine_ui();

@@ -1,0 +1,99 @@
+#include "program_test.h"
+
+#include "app/display_standin.h"
+#include "app/main_window_globals.h"
+#include "app/program_resources.h"
+#include "app/win_main.h"
+#include "engine/box_records.h"
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "engine/plane_operations.h"
+#include "framework/process_globals.h"
+#include "platform/program.h"
+
+namespace morvel::testing_support {
+namespace {
+
+constexpr std::uint32_t start_origin = 2100000000;
+
+void reset_program_globals() {
+    run_state = 0;
+    tick_delay = 10;
+    retune_countdown = 0;
+    main_window_rect = WindowRect16{};
+    main_window_maximized = 0;
+    key_handled = 0;
+    scale_shift = 3;
+    count_cells = 0;
+    show_boxes_view = 0;
+    random_seed = 1;
+    set_box_record_limit(unlimited_box_records);
+}
+
+}  // namespace
+
+ProgramTest::ProgramTest() {
+    reset_program_globals();
+}
+
+ProgramTest::~ProgramTest() {
+    set_engine_ui(nullptr);
+    reset_program_globals();
+}
+
+int ProgramTest::run(std::vector<Step> steps) {
+    backend.then([](platform::HeadlessBackend& b) { b.resize_client(main_hwnd, 640, 480); });
+    // The resize kept the centre cell; the tests measure from the start origin.
+    backend.then([](platform::HeadlessBackend&) {
+        view_x = start_origin;
+        view_y = start_origin;
+    });
+    for (Step& step : steps) {
+        if (step.action) {
+            backend.then(std::move(step.action));
+        } else {
+            backend.then_wait(step.pause_ms);
+        }
+    }
+    backend.then([](platform::HeadlessBackend& b) { b.type_char('Q'); });
+    const int exit_code = platform::run_program(WinMain, program_resources, backend);
+    EXPECT_EQ(backend.pending_actions(), 0u) << "the program ended before every step ran";
+    return exit_code;
+}
+
+MainWindow& ProgramTest::window() {
+    return *static_cast<MainWindow*>(main_window);
+}
+
+Step menu(WORD id) {
+    return Action{[id](platform::HeadlessBackend& b) { b.choose_menu_item(main_hwnd, id); }};
+}
+
+Step keys(std::string_view characters) {
+    return Action{
+        [text = std::string(characters)](platform::HeadlessBackend& b) { b.type_text(text); }};
+}
+
+Step key_down(WORD virtual_key) {
+    return Action{[virtual_key](platform::HeadlessBackend& b) { b.press_key(virtual_key); }};
+}
+
+Step keypad(int digit, bool num_lock) {
+    return Action{
+        [digit, num_lock](platform::HeadlessBackend& b) { b.press_keypad(digit, num_lock); }};
+}
+
+Step wait(DWORD milliseconds) {
+    return Step::pause(milliseconds);
+}
+
+Step at_idle(std::function<void()> check) {
+    return Action{[check = std::move(check)](platform::HeadlessBackend&) { check(); }};
+}
+
+POINT screen_point(POINT client) {
+    ClientToScreen(main_hwnd, &client);
+    return client;
+}
+
+}  // namespace morvel::testing_support

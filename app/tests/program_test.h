@@ -1,0 +1,62 @@
+#pragma once
+// Runs the real program headless, its entry point and message loop included, with steps that act
+// as a user would (menu commands, keys, clicks) and check what follows. Every global of the
+// program is back at its start value before each test.
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/headless_backend.h"
+#include "platform/windows_api.h"
+
+namespace morvel::testing_support {
+
+using Action = std::function<void(platform::HeadlessBackend&)>;
+
+// One step of a run: an action taken when the program is idle, or a pause during which the
+// timers fire at their times.
+struct Step {
+    template <class F>
+    requires std::invocable<F&, platform::HeadlessBackend&> Step(F act) : action(std::move(act)) {}
+    static Step pause(DWORD milliseconds) {
+        Step step{Action{}};
+        step.pause_ms = milliseconds;
+        return step;
+    }
+    Action action;
+    DWORD pause_ms = 0;
+};
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    ProgramTest();
+    ~ProgramTest() override;
+
+    // Runs the program: the first steps give the client area 640 x 480 with the view at the
+    // start origin, then `steps` run one after the other, each when the program is idle, then Q
+    // ends it. Returns the exit code; fails the test when a step was left over.
+    int run(std::vector<Step> steps);
+
+    static MainWindow& window();
+
+    platform::HeadlessBackend backend;
+};
+
+// Steps.
+Step menu(WORD id);
+Step keys(std::string_view characters);
+Step key_down(WORD virtual_key);
+Step keypad(int digit, bool num_lock);
+Step wait(DWORD milliseconds);
+// Runs `check` (assertions, or setting up a state) when the program is idle.
+Step at_idle(std::function<void()> check);
+
+// Client point to screen point for the main window, as GetCursorPos reports it.
+POINT screen_point(POINT client);
+
+}  // namespace morvel::testing_support
