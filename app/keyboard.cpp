@@ -2,9 +2,9 @@
 // character shortcuts of the commands on WM_CHAR. Upper and lower case are different keys.
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
+#include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/plane_operations.h"
 #include "platform/windows_api.h"

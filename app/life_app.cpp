@@ -1,8 +1,9 @@
 #include "app/life_app.h"
 
-#include "app/display_standin.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "display/companion_windows.h"
+#include "display/window_engine_ui.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"

@@ -1,8 +1,9 @@
 // The menu commands of the main window that are neither run control nor scale.
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
 #include "app/main_window.h"
+#include "display/companion_windows.h"
+#include "display/run_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "platform/windows_api.h"

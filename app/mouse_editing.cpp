@@ -2,8 +2,8 @@
 // dead cell drawing; each move while the button is held does the same to the cell under the
 // mouse. Only the cells under the reported positions change.
 
-#include "app/display_standin.h"
 #include "app/main_window.h"
+#include "display/cell_renderer.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "platform/windows_api.h"

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
+#include "display/cell_renderer.h"
+#include "display/companion_windows.h"
+#include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
 #include "app/main_window_globals.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "program_test.h"

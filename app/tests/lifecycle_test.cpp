@@ -1,10 +1,12 @@
 // Start-up and shut-down: the exit code, the show command, the window placement stored when the
 // main window is destroyed and used at the next start, and the windows the main window makes.
 
-#include "app/display_standin.h"
 #include "app/main_window_globals.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
+#include "display/companion_windows.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
 #include "platform/program.h"
 #include "program_test.h"
 

@@ -1,7 +1,8 @@
 // Drawing and erasing cells with the left button: what a drag changes, the captured mouse
 // outside the window, a failing set_cell, and a drag whose release never came.
 
-#include "app/display_standin.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
 #include "engine/box_records.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"

@@ -1,9 +1,11 @@
 #include "program_test.h"
 
-#include "app/display_standin.h"
 #include "app/main_window_globals.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
+#include "display/companion_windows.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
 #include "engine/box_records.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/windows_api.h"
 
 namespace morvel::testing_support {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
 #include "app/main_window_globals.h"
+#include "display/companion_windows.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

@@ -2,7 +2,7 @@
 // a window one pixel wide.
 
 #include "app/command_ids.h"
-#include "app/display_standin.h"
+#include "display/main_window_link.h"
 #include "engine/engine_ui.h"
 #include "program_test.h"
 
