@@ -1,0 +1,140 @@
+#include "e2e/support/x_server.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+// People pick low numbers by hand (and a shared machine hands out ranges from 100 on); a test
+// takes one far above them.
+constexpr int first_display = 600;
+constexpr int last_display = 999;
+constexpr int start_attempts = 12;
+constexpr milliseconds server_start_timeout(15000);
+
+bool display_taken(int number) {
+    const std::string n = std::to_string(number);
+    return std::filesystem::exists("/tmp/.X11-unix/X" + n) ||
+           std::filesystem::exists("/tmp/.X" + n + "-lock");
+}
+
+// The pid written in the server's lock file, or -1.
+long lock_owner(int number) {
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = -1;
+    if (!(lock >> pid))
+        return -1;
+    return pid;
+}
+
+}  // namespace
+
+XServer::XServer(const std::filesystem::path& log_directory, ScreenSize size) : size_(size) {
+    std::random_device seed;
+    std::mt19937 random(seed() ^ static_cast<unsigned>(getpid()));
+    std::uniform_int_distribution<int> pick(first_display, last_display);
+    for (int attempt = 0; attempt < start_attempts; ++attempt) {
+        const int number = pick(random);
+        if (!display_taken(number) && try_start(number, log_directory))
+            return;
+    }
+    throw std::runtime_error("could not start Xvfb on a free display; see " +
+                             (log_directory / "xvfb.err").string());
+}
+
+// A server that finds its number taken ends at once ("Server is already active"); one that
+// comes up writes our pid into the lock file and then answers.
+bool XServer::try_start(int number, const std::filesystem::path& log_directory) {
+    const std::string display = ":" + std::to_string(number);
+    const std::string screen =
+        std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x24";
+    ChildProcess::Start start;
+    start.argv = {"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    start.log_prefix = log_directory / "xvfb";
+    auto process = std::make_unique<ChildProcess>(start);
+    Environment environment = Environment::inherited();
+    environment.set("DISPLAY", display);
+    const bool up = wait_until(
+        [&] {
+            if (!process->running())
+                return true;
+            return lock_owner(number) == process->pid() &&
+                   run_command({"xdpyinfo"}, environment, milliseconds(5000)).succeeded();
+        },
+        server_start_timeout, milliseconds(50));
+    if (!up || !process->running())
+        return false;
+    number_ = number;
+    process_ = std::move(process);
+    return true;
+}
+
+XServer::~XServer() {
+    if (process_)
+        process_->stop();
+}
+
+Environment XServer::environment() const {
+    Environment environment = Environment::inherited();
+    environment.set("DISPLAY", display());
+    return environment;
+}
+
+const char* name_of(WindowManagerKind kind) {
+    switch (kind) {
+        case WindowManagerKind::none:
+            return "none";
+        case WindowManagerKind::openbox:
+            return "openbox";
+        case WindowManagerKind::twm:
+            return "twm";
+    }
+    return "?";
+}
+
+WindowManager::WindowManager(WindowManagerKind kind, const Environment& environment,
+                             const std::filesystem::path& log_directory)
+    : kind_(kind) {
+    if (kind == WindowManagerKind::none)
+        return;
+    ChildProcess::Start start;
+    start.environment = environment;
+    start.log_prefix = log_directory / name_of(kind);
+    if (kind == WindowManagerKind::openbox)
+        start.argv = {"openbox", "--sm-disable"};
+    else
+        start.argv = {"twm"};
+    process_ = std::make_unique<ChildProcess>(start);
+    bool ready = false;
+    if (kind == WindowManagerKind::openbox) {
+        // openbox announces itself on the root window once it manages the screen.
+        ready = wait_until(
+            [&] {
+                if (!process_->running())
+                    return false;
+                const CommandResult check =
+                    run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment);
+                return check.output.find("window id") != std::string::npos;
+            },
+            milliseconds(10000), milliseconds(50));
+    } else {
+        // twm sets nothing on the root window to wait for; it is up well within this time.
+        sleep_for(milliseconds(500));
+        ready = process_->running();
+    }
+    if (!ready)
+        throw std::runtime_error(std::string(name_of(kind)) + " did not start; see " +
+                                 start.log_prefix.string() + ".err");
+}
+
+WindowManager::~WindowManager() {
+    if (process_)
+        process_->stop();
+}
+
+}  // namespace e2e
