@@ -3,8 +3,8 @@
 #   - base/, engine/ and patterns/ use nothing of the window system, of the program's layers or of
 #     Qt (engine/ not patterns/ either; base/ neither of them);
 #   - framework/, display/ and app/ use only the interface headers at the top of platform/ (and no
-#     Qt); their tests, and a program's main.cpp, may also use the core's public headers and the
-#     backends;
+#     Qt); their tests and benchmarks, and a program's main.cpp, may also use the core's public
+#     headers and the backends;
 #   - platform/core/ never includes a backend; platform/core/internal/ is included only from
 #     platform/core/.
 # Run as: cmake -DROOT=<source folder> -P layer_check.cmake
@@ -36,9 +36,9 @@ set(checked 0)
 foreach(file IN LISTS sources)
   math(EXPR checked "${checked} + 1")
   file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  # A test, or a program's entry point, chooses a backend; the rest of a layer may not.
+  # A test, a benchmark, or a program's entry point, chooses a backend; the rest of a layer may not.
   set(test_or_main FALSE)
-  if(file MATCHES "(^|/)tests/" OR file MATCHES "(^|/)main\\.cpp$")
+  if(file MATCHES "(^|/)(tests|bench)/" OR file MATCHES "(^|/)main\\.cpp$")
     set(test_or_main TRUE)
   endif()
   foreach(line IN LISTS lines)

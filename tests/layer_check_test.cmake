@@ -13,6 +13,7 @@ set(crossings
   "patterns/reader.cpp: QWidget"
   "framework/window.cpp: platform/core/core.h"
   "framework/tests/window_test.cpp: platform/core/internal/core_state.h"
+  "app/bench/run_bench.cpp: platform/core/internal/core_state.h"
   "display/status.cpp: app/main_window.h"
   "platform/core/gdi.cpp: platform/qt/qt_backend.h"
   "platform/qt/view.cpp: platform/core/internal/core_state.h"
@@ -21,6 +22,7 @@ set(allowed
   "app/main.cpp: platform/qt/qt_program.h"
   "framework/window.cpp: platform/win_user.h"
   "framework/tests/window_test.cpp: platform/headless/headless_backend.h"
+  "app/bench/run_bench.cpp: platform/headless/headless_backend.h"
   "platform/core/gdi.cpp: platform/core/internal/core_state.h"
   "platform/qt/view.cpp: platform/core/core.h"
   "patterns/reader.cpp: engine/life_plane.h")

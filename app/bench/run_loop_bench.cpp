@@ -1,0 +1,185 @@
+// The run loop against the generation step alone: the real program, its message loop and its
+// self-tuning timer, on the headless window system with the real clock. A 1024 x 1024 soup at
+// 35 % fills a 1024 x 1024 client area at scale 1 with no frame delay; the loop runs the same
+// generations Running (changed cells drawn) and Hidden (nothing drawn) as generation_step alone
+// computes them. And Stopped the program uses no CPU: no tick in 5 s, Boxes View shown.
+//
+//   morvel_run_loop_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "app/command_ids.h"
+#include "app/main_window_globals.h"
+#include "app/program_resources.h"
+#include "app/win_main.h"
+#include "display/companion_windows.h"
+#include "display/main_window_link.h"
+#include "display/run_state.h"
+#include "engine/engine_ui.h"
+#include "engine/generation_step.h"
+#include "engine/life_plane.h"
+#include "engine/plane_operations.h"
+#include "engine/rule_tables.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/program.h"
+#include "platform/windows_api.h"
+
+namespace morvel {
+namespace {
+
+constexpr int soup_size = 1024;
+constexpr double soup_density = 0.35;
+constexpr std::uint32_t generations = 1000;
+
+// A screen large enough for a 1024 x 1024 client area with its frame, caption and menu.
+class LargeScreenBackend : public platform::HeadlessBackend {
+  public:
+    LargeScreenBackend() : HeadlessBackend(Clock::real) {}
+    platform::SystemMetrics system_metrics() const override {
+        platform::SystemMetrics metrics;
+        metrics.screen_width = 1600;
+        metrics.screen_height = 1200;
+        return metrics;
+    }
+};
+
+double now_seconds() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The soup in the view's top-left 1024 x 1024 cells, the same every time.
+void place_soup() {
+    std::mt19937 generator(1);
+    std::bernoulli_distribution live(soup_density);
+    for (std::uint32_t y = 0; y < soup_size; ++y) {
+        for (std::uint32_t x = 0; x < soup_size; ++x) {
+            if (live(generator)) {
+                set_cell(view_x + x, view_y + y);
+            }
+        }
+    }
+}
+
+// Seconds for `generations` steps of the soup after its first, with nothing around them.
+double step_alone_seconds() {
+    plane_init();
+    build_rule_tables();
+    view_x = view_y = 2100000000;
+    place_soup();
+    generation_step();
+    const double start = now_seconds();
+    for (std::uint32_t i = 0; i < generations; ++i) {
+        generation_step();
+    }
+    const double seconds = now_seconds() - start;
+    plane_shutdown();
+    return seconds;
+}
+
+enum class RunMode { running, hidden };
+
+// Seconds the program's loop takes for the same generations, from the first tick on.
+double run_loop_seconds(RunMode mode) {
+    run_state = 0;
+    scale_shift = 1;
+    LargeScreenBackend backend;
+    backend.then([](platform::HeadlessBackend& b) { b.resize_client(main_hwnd, 1024, 1024); });
+    backend.then([](platform::HeadlessBackend& b) {
+        b.type_char('f');  // no frame delay
+        place_soup();
+        mark_all_changed(1);
+    });
+    backend.then([](platform::HeadlessBackend& b) { b.type_char('g'); });
+    if (mode == RunMode::hidden) {
+        backend.then([](platform::HeadlessBackend& b) { b.type_char('h'); });
+    }
+    std::optional<double> first_tick;
+    double seconds = 0;
+    bool quitting = false;
+    // The loop polls for input before each message: that is where the generations are counted.
+    backend.set_poll_hook([&](platform::HeadlessBackend& b) {
+        if (!first_tick && generation_count >= 1) {
+            first_tick = now_seconds();
+        }
+        if (!quitting && generation_count >= 1 + generations) {
+            seconds = now_seconds() - *first_tick;
+            quitting = true;
+            b.type_char('Q');
+        }
+    });
+    platform::run_program(WinMain, program_resources, backend);
+    return seconds;
+}
+
+void report_rate(benchmark::State& state, double loop_seconds, double alone_seconds) {
+    state.counters["loop_gens/s"] = generations / loop_seconds;
+    state.counters["step_alone_gens/s"] = generations / alone_seconds;
+    state.counters["loop/step_alone"] = alone_seconds / loop_seconds;
+}
+
+void BM_RunLoop(benchmark::State& state, RunMode mode) {
+    for (auto _ : state) {
+        const double alone = step_alone_seconds();
+        const double loop = run_loop_seconds(mode);
+        state.SetIterationTime(loop);
+        report_rate(state, loop, alone);
+    }
+}
+BENCHMARK_CAPTURE(BM_RunLoop, Hidden, RunMode::hidden)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_RunLoop, Running, RunMode::running)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+// Stopped with the Boxes View shown, for 5 s of the real clock.
+void BM_Idle(benchmark::State& state) {
+    for (auto _ : state) {
+        run_state = 0;
+        LargeScreenBackend backend;
+        std::uint32_t generation_before = 0;
+        double cpu_before = 0;
+        backend.then([&](platform::HeadlessBackend& b) {
+            b.type_char('!');
+            b.choose_menu_item(main_hwnd, command::view_boxes);
+        });
+        backend.then([&](platform::HeadlessBackend&) {
+            generation_before = generation_count;
+            cpu_before = cpu_seconds();
+        });
+        backend.then_wait(5000);
+        double cpu_used = 0;
+        std::uint32_t ticks = 0;
+        backend.then([&](platform::HeadlessBackend& b) {
+            cpu_used = cpu_seconds() - cpu_before;
+            ticks = generation_count - generation_before;
+            b.type_char('Q');
+        });
+        platform::run_program(WinMain, program_resources, backend);
+        state.counters["ticks_in_5s"] = ticks;
+        state.counters["cpu_ms_in_5s"] = cpu_used * 1000;
+        show_boxes_view = 0;
+    }
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace morvel
+
+BENCHMARK_MAIN();

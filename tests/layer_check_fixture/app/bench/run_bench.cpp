@@ -1,0 +1,2 @@
+#include "platform/headless/headless_backend.h"
+#include "platform/core/internal/core_state.h"
