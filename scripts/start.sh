@@ -1,10 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds Morvel and starts it.
-# Until the window program exists this runs the headless runner on a bundled pattern.
+# Installs what is missing, builds Morvel and starts it on the desktop (Qt picks the display as
+# usual: DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 build=${BUILD_DIR:-"$top/build"}
 cmake -S "$top" -B "$build" -G Ninja ${CMAKE_ARGS:-}
-cmake --build "$build" --target morvel-run
-exec "$build/runner/morvel-run" --gens 1103 --every 100 "$top/patterns/samples/rpent.lif"
+cmake --build "$build" --target morvel
+exec "$build/app/morvel"
