@@ -75,6 +75,7 @@ class FrameworkQtTest : public ::testing::Test {
         application = std::make_unique<ClassOnlyApplication>("Morvel");
     }
     ~FrameworkQtTest() override {
+        EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         application.reset();
         session.reset();
         dialog_bindings.reset();
@@ -83,7 +84,8 @@ class FrameworkQtTest : public ::testing::Test {
 
     // A step returns false while what it waits for is not on the screen yet; it is then tried
     // again at the next tick, so the test does not depend on how fast widgets appear. A step
-    // that waits too long fails the test and ends the run (WM_QUIT ends every modal loop).
+    // that waits too long fails the test and ends the run (WM_QUIT ends every modal loop), and
+    // so does a run that goes on waiting after the last step.
     using Step = std::function<bool()>;
     void run_steps(std::deque<Step> more) {
         steps = std::move(more);
@@ -93,15 +95,26 @@ class FrameworkQtTest : public ::testing::Test {
     void try_next_step() {
         constexpr int most_tries = 250;  // 5 s at one try per 20 ms
         if (steps.empty()) {
-            step_timer.stop();
+            // The steps are done but the program still waits (a step did not close what it
+            // meant to close): stop the run, so that the test fails instead of hanging.
+            if (++tries > most_tries) {
+                ADD_FAILURE() << "the run still waited after the last step";
+                stop_run();
+            }
         } else if (steps.front()()) {
             steps.pop_front();
             tries = 0;
         } else if (++tries > most_tries) {
             ADD_FAILURE() << "a step waited in vain; " << steps.size() << " left";
             steps.clear();
-            PostQuitMessage(1);
+            stop_run();
         }
+    }
+
+    // Reported like the user's input, so that the waiting loop wakes up to take it.
+    void stop_run() {
+        step_timer.stop();
+        backend.report([](platform::Core& core) { core.report_stop(1); });
     }
 
     HWND box() { return session->core().modal_dialog(); }

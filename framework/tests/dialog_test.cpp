@@ -272,6 +272,7 @@ TEST_F(DialogTest, AModelessDialogEndsByDeletingItself) {
     EXPECT_EQ(dialog->modal, 0);
     // The program's loop does no dialog keyboard handling, so the user clicks Exit.
     script({[box](HeadlessBackend& b) { b.click_control(box, 2); }});
+    backend.expect_stall();
     application->message_loop();  // until the run stalls with nothing left to do
     EXPECT_EQ(log, (Log{"closing 2", "deleted"}));
     EXPECT_FALSE(IsWindow(box));

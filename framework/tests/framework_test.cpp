@@ -19,6 +19,8 @@ FrameworkTest::FrameworkTest(bool with_application) {
 }
 
 FrameworkTest::~FrameworkTest() {
+    EXPECT_EQ(backend.script_fault(), "");
+    EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never handed to the program";
     destroy_all_windows();
     application.reset();
     set_exit_handler(previous_exit_handler);

@@ -55,11 +55,10 @@ TEST_P(ValidateTest, OkShowsTheFirstBrokenRuleOrAcceptsTheValue) {
         b.set_control_text(b.dialog(), 101, c.typed);
         b.press_enter();
     }});
-    script({[](HeadlessBackend& b) {
-        if (b.dialog()) {
-            b.press_escape();
-        }
-    }});
+    if (c.message != nullptr) {
+        // The message box is answered and the dialog stays: the user gives up.
+        script({[](HeadlessBackend& b) { b.press_escape(); }});
+    }
     const int result = dialog.execute();
     if (c.message == nullptr) {
         EXPECT_EQ(result, IDOK);

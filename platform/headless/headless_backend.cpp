@@ -158,6 +158,18 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
     attached_core().report_stop(stall_exit_code);
 }
 
+std::string HeadlessBackend::script_fault() const {
+    std::string fault;
+    if (stalled_ && !stall_expected_)
+        fault = "the run stalled with nothing left to do (expect_stall() if that is the test's end)";
+    if (!actions_.empty() || pause_until_) {
+        if (!fault.empty())
+            fault += "; ";
+        fault += std::to_string(actions_.size()) + " scripted step(s) never ran";
+    }
+    return fault;
+}
+
 void HeadlessBackend::poll_input() {
     if (poll_hook_)
         poll_hook_(*this);

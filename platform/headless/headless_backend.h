@@ -44,6 +44,13 @@ class HeadlessBackend : public Backend, public UserDriver {
     // While idle, the manual clock jumps to the next timer only up to this time (default 60000).
     void set_idle_time_limit(DWORD absolute_milliseconds);
     bool stalled() const { return stalled_; }
+    // A stall ends a run that was not meant to end there (a step that failed to close a dialog
+    // returns IDCANCEL just as a cancelled one does), so a test whose run stalls fails unless it
+    // says that it means to stall.
+    void expect_stall() { stall_expected_ = true; }
+    // What went wrong with the script, empty when nothing did: a stall that was not expected,
+    // steps or pauses that never ran. Test fixtures report it as a failure.
+    std::string script_fault() const;
 
     // --- Script ---
     using Action = std::function<void(HeadlessBackend&)>;
@@ -140,6 +147,7 @@ class HeadlessBackend : public Backend, public UserDriver {
     DWORD idle_time_limit_ = 60000;
     std::uint64_t real_clock_start_ms_ = 0;
     bool stalled_ = false;
+    bool stall_expected_ = false;
     int consecutive_stalls_ = 0;
     POINT cursor_{};
     BOOL help_result_ = TRUE;

@@ -73,8 +73,7 @@ TEST(Demo, DrawsTicksBehindAModalDialogAndQuitsWithZero) {
     });
     const int exit_code = platform::run_program(demo_main, demo_resources, backend);
     EXPECT_EQ(exit_code, 0);
-    EXPECT_FALSE(backend.stalled());
-    EXPECT_EQ(backend.pending_actions(), 0u);
+    EXPECT_EQ(backend.script_fault(), "");
 }
 
 namespace second_copy {

@@ -180,6 +180,10 @@ TEST_F(DialogTest, TimersKeepFiringInsideTheModalLoopAndTheOwnerTakesNoInput) {
     for (std::size_t i = 0; i < dialog_ticks.size(); ++i)
         EXPECT_EQ(dialog_ticks[i], start + 30 * (i + 1));
     EXPECT_EQ(received(owner, {WM_TIMER}).size(), 3u);
+    POINT clicked{5, 5};
+    ClientToScreen(owner, &clicked);
+    const POINT cursor = backend.cursor_position();
+    EXPECT_TRUE(cursor.x == clicked.x && cursor.y == clicked.y) << "the user clicked the owner";
     EXPECT_TRUE(received(owner, {WM_LBUTTONDOWN}).empty());
     EXPECT_TRUE(IsWindowEnabled(owner));
 }

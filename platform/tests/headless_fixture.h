@@ -23,6 +23,7 @@ class HeadlessTest : public ::testing::Test {
         ASSERT_NE(platform_test::register_recording_class(session_->instance()), 0);
     }
     void TearDown() override {
+        EXPECT_EQ(backend.script_fault(), "");
         session_.reset();
         recorder = nullptr;
     }

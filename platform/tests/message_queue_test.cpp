@@ -270,6 +270,7 @@ TEST_F(MessageQueueTest, SetTimerFailsBeyondTheLimit) {
 TEST_F(MessageQueueTest, AProgramWithNothingToWaitForStallsInsteadOfHanging) {
     const HWND window = create_window();
     ValidateRect(window, nullptr);
+    backend.expect_stall();
     MSG msg;
     EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
     EXPECT_EQ(msg.wParam, platform::HeadlessBackend::stall_exit_code);

@@ -33,6 +33,10 @@ class QtTest : public ::testing::Test {
         ASSERT_NE(platform_test::register_recording_class(session_->instance()), 0);
     }
     void TearDown() override {
+        if (step_timer_) {
+            EXPECT_EQ(steps_.size(), 0u) << "scripted step(s) never ran";
+            EXPECT_FALSE(stopped_idle_) << "the run waited with nothing left to do and was stopped";
+        }
         step_timer_.reset();
         session_.reset();
         recorder = nullptr;
@@ -60,16 +64,19 @@ class QtTest : public ::testing::Test {
     // program has taken and dispatched everything the one before did.
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     // A failed step leaves the program waiting: some seconds after the last step the run is
-    // stopped (WM_QUIT), which ends every modal loop, so that a test fails instead of hanging.
+    // stopped (WM_QUIT), which ends every modal loop, and the test fails instead of hanging.
     void start_steps() {
         step_timer_ = std::make_unique<QTimer>();
         idle_rounds_ = 0;
+        stopped_idle_ = false;
         QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
             if (backend.has_pending_reports() || !core().queued_messages().empty())
                 return;
             if (steps_.empty()) {
-                if (++idle_rounds_ == 150)
+                if (++idle_rounds_ == 150) {
+                    stopped_idle_ = true;
                     backend.report([](platform::Core& core) { core.report_stop(99); });
+                }
                 return;
             }
             std::function<void()> step = std::move(steps_.front());
@@ -111,6 +118,7 @@ class QtTest : public ::testing::Test {
     std::deque<std::function<void()>> steps_;
     std::unique_ptr<QTimer> step_timer_;
     int idle_rounds_ = 0;
+    bool stopped_idle_ = false;
 };
 
 }  // namespace qt_test
