@@ -102,6 +102,14 @@ std::string amount_of_bytes(uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// " line N" (after `preposition`), or nothing when the failure is not at a line of the file.
+std::string line_of(const PatternReadError& error, const char* preposition = "") {
+    if (error.line == 0) {
+        return "";
+    }
+    return std::string(preposition) + " line " + std::to_string(error.line);
+}
+
 class FileCloser {
   public:
     explicit FileCloser(std::FILE* file) : file_(file) {}
@@ -129,8 +137,13 @@ class FileReader {
     explicit FileReader(ReadContext& context) : context_(context) {}
 
     bool read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
+    // Reads a stream already opened as the file `path`.
+    bool read_stream(std::FILE* stream, const std::string& path, uint32_t x_offset,
+                     uint32_t y_offset, int depth);
 
   private:
+    bool start(const std::string& path, int depth);
+    bool read_lines(std::FILE* stream, uint32_t x_offset, uint32_t y_offset, int depth);
     bool fail(PatternReadFailure failure, uint32_t line, int system);
     bool tag_line(const char* line, int depth);
     bool cell_line(const char* line, std::size_t length);
@@ -158,7 +171,7 @@ bool FileReader::fail(PatternReadFailure failure, uint32_t line, int system) {
     return false;
 }
 
-bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth) {
+bool FileReader::start(const std::string& path, int depth) {
     path_ = path;
     file_description[0] = '\0';
     file_comments[0] = '\0';
@@ -170,6 +183,13 @@ bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_off
         return fail(PatternReadFailure::too_many_files, 0, 0);
     }
     ++context_.files_opened;
+    return true;
+}
+
+bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth) {
+    if (!start(path, depth)) {
+        return false;
+    }
     const OpenedFile opened = open_regular_file(
         path.c_str(), depth == 0 ? context_.limits.top_level_pipe : PipeAccess::refused);
     if (opened.failure == OpenFailure::not_a_regular_file) {
@@ -179,9 +199,18 @@ bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_off
         return fail(PatternReadFailure::cannot_open, 0, opened.system_error);
     }
     FileCloser closer(opened.stream);
+    return read_lines(opened.stream, x_offset, y_offset, depth);
+}
+
+bool FileReader::read_stream(std::FILE* stream, const std::string& path, uint32_t x_offset,
+                             uint32_t y_offset, int depth) {
+    return start(path, depth) && read_lines(stream, x_offset, y_offset, depth);
+}
+
+bool FileReader::read_lines(std::FILE* stream, uint32_t x_offset, uint32_t y_offset, int depth) {
     x_offset_ = x_offset;
     y_offset_ = y_offset;
-    PatternLineReader lines(opened.stream);
+    PatternLineReader lines(stream);
     uint64_t bytes_counted = 0;
     while (lines.next()) {
         line_number_ = lines.line_number();
@@ -298,6 +327,17 @@ bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, Patter
     return reader.read(path, x_offset, y_offset, 0);
 }
 
+bool read_pattern_stream(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
+                         PatternReadError* error, const PatternReadLimits& limits) {
+    PatternReadError local_error;
+    PatternReadError& sink = error != nullptr ? *error : local_error;
+    sink = PatternReadError();
+    const std::string base_directory = directory_of(path);
+    ReadContext context{base_directory, limits, sink};
+    FileReader reader(context);
+    return reader.read_stream(stream, path, x_offset, y_offset, 0);
+}
+
 void add_lif_extension(std::string& name) {
     if (name.find('.') == std::string::npos) {
         name += ".lif";
@@ -318,7 +358,7 @@ std::string describe_read_error(const PatternReadError& error) {
             text = file + " is not a regular file";
             break;
         case PatternReadFailure::read_error:
-            text = "cannot read " + file + " at line " + std::to_string(error.line) + ": " + reason;
+            text = "cannot read " + file + line_of(error, " at") + ": " + reason;
             break;
         case PatternReadFailure::includes_too_deep:
             text = "includes nested deeper than " + std::to_string(max_include_depth) +
@@ -329,11 +369,23 @@ std::string describe_read_error(const PatternReadError& error) {
                    " files opened through includes";
             break;
         case PatternReadFailure::too_much_input:
-            text = "reading stopped at " + file + " line " + std::to_string(error.line) +
-                   ": more than " + amount_of_bytes(error.limit) + " read in all";
+            text = "reading stopped at " + file + line_of(error) + ": more than " +
+                   amount_of_bytes(error.limit) + " read in all";
             break;
         case PatternReadFailure::out_of_memory:
-            text = "no memory for the cells of " + file + " at line " + std::to_string(error.line);
+            text = "no memory for the cells of " + file + line_of(error, " at");
+            break;
+        case PatternReadFailure::malformed:
+            text = file + line_of(error) + ": " + error.detail;
+            break;
+        case PatternReadFailure::unsupported_rule:
+            text = file + line_of(error) + ": the rule " + quoted_name(error.detail) +
+                   " cannot be run; Morvel runs two-state rules on the eight neighbours, such as "
+                   "B3/S23";
+            break;
+        case PatternReadFailure::too_many_cells:
+            text = "reading stopped at " + file + line_of(error) + ": more than " +
+                   std::to_string(error.limit) + " live cells";
             break;
     }
     if (!error.included_from.empty()) {

@@ -20,6 +20,7 @@
 // Texts that would exceed their capacity are cut at it.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/open_regular_file.h"
@@ -36,6 +37,9 @@ constexpr int max_include_depth = 16;
 struct PatternReadLimits {
     uint32_t max_files_opened = 10000;      // the file given and every include, each time
     uint64_t max_input_bytes = 256u << 20;  // all files together
+    // Live cells one RLE, plaintext or Life 1.06 file may give: a run count of a few digits
+    // could otherwise ask for billions.
+    uint64_t max_imported_cells = 1u << 25;
     // Whether the file given (not an include) may be a named pipe, read until its writer closes
     // it. Only a caller that may wait, such as the command-line runner, accepts one.
     PipeAccess top_level_pipe = PipeAccess::refused;
@@ -50,6 +54,9 @@ enum class PatternReadFailure {
     too_many_files,
     too_much_input,
     out_of_memory,
+    malformed,         // an RLE, plaintext or Life 1.06 file that breaks its format's rules
+    unsupported_rule,  // a rule that is not a two-state rule on the eight neighbours
+    too_many_cells,    // more live cells than max_imported_cells
 };
 
 // Where a failed read stopped. `path` is the file that failed, `line` its 1-based line (0 when it
@@ -63,7 +70,9 @@ struct PatternReadError {
     std::string included_from;
     uint32_t include_line = 0;
     int system_error = 0;
-    uint64_t limit = 0;  // the limit that a too_many_files or too_much_input read reached
+    uint64_t limit = 0;  // the limit that a too_many_files, too_much_input or too_many_cells
+                         // read reached
+    std::string detail;  // what is wrong in a malformed file, or the rule that cannot be run
 };
 
 // Places the cells of the file `path` at (x_offset, y_offset) and fills the pattern information.
@@ -73,6 +82,11 @@ struct PatternReadError {
 // are taken from the directory of `path`.
 bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
                   PatternReadError* error = nullptr, const PatternReadLimits& limits = {});
+
+// Reads an already open stream as the ".lif" file `path`: `path` names it in messages and gives
+// the directory of relative include names. Otherwise as read_pattern.
+bool read_pattern_stream(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
+                         PatternReadError* error = nullptr, const PatternReadLimits& limits = {});
 
 // Appends ".lif" when `name` contains no "." anywhere (a "." in a directory counts).
 void add_lif_extension(std::string& name);

@@ -10,60 +10,13 @@
 #include "engine/box.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "patterns/line_sink.h"
+#include "patterns/live_cells.h"
 #include "patterns/pattern_info.h"
 #include "patterns/save_date.h"
 
 namespace morvel {
 namespace {
-
-// Collects lines and hands them to the stream in large writes, remembering any failure.
-class LineSink {
-  public:
-    explicit LineSink(std::FILE* stream) : stream_(stream) {}
-
-    void line(std::string_view text) {
-        buffer_.append(text);
-        buffer_.append("\r\n");
-        if (buffer_.size() >= 1 << 16) {
-            flush();
-        }
-    }
-    bool finish() {
-        flush();
-        return ok_;
-    }
-
-  private:
-    void flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
-            ok_ = false;
-        }
-        buffer_.clear();
-    }
-
-    std::FILE* stream_;
-    std::string buffer_;
-    bool ok_ = true;
-};
-
-// The live cells of the boxes that ended the last step alive, in box-list order and within a box
-// column by column.
-template <typename Visit>
-void for_each_live_cell(Visit visit) {
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        if (box->empty_gens != 0) {
-            continue;
-        }
-        for (unsigned col = 0; col < 8; ++col) {
-            for (unsigned row = 0; row < 8; ++row) {
-                if (box_test_bit(box, col, row)) {
-                    visit(box->x + col, box->y + row);
-                }
-            }
-        }
-    }
-}
 
 struct Bounds {
     uint32_t min_x = UINT32_MAX;

@@ -12,8 +12,11 @@
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
+#include "patterns/life_rule.h"
+#include "patterns/load_pattern.h"
 #include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
+#include "patterns/rle_writer.h"
 #include "runner/runner_options.h"
 #include "runner/runner_ui.h"
 
@@ -29,20 +32,23 @@ void print_counters() {
 
 bool load_files(const RunnerOptions& options) {
     for (const std::string& file : options.files) {
-        PatternReadError error;
         // Given on the command line on purpose, a named pipe (or a shell's <(...)) is read too.
         PatternReadLimits limits;
         limits.top_level_pipe = PipeAccess::accepted;
-        if (!read_pattern(file.c_str(), options.x_offset, options.y_offset, &error, limits)) {
-            std::fprintf(stderr, "morvel-run: %s\n", describe_read_error(error).c_str());
+        PatternLoad load;
+        if (!load_pattern(file.c_str(), options.x_offset, options.y_offset, load, limits)) {
+            std::fprintf(stderr, "morvel-run: %s\n", describe_read_error(load.error).c_str());
             return false;
         }
+    }
+    if (options.rule_given) {
+        apply_life_rule(LifeRule{options.birth_mask, options.survive_mask});
     }
     return true;
 }
 
-bool save(const std::string& path) {
-    const ReplaceResult saved = write_pattern_file(path.c_str());
+bool save(const std::string& path, ReplaceResult (*write_file)(const char*)) {
+    const ReplaceResult saved = write_file(path.c_str());
     if (!saved) {
         std::fprintf(stderr, "morvel-run: cannot save %s: %s\n", quoted_name(path).c_str(),
                      describe_replace_failure(saved).c_str());
@@ -104,7 +110,9 @@ int run(const RunnerOptions& options) {
         }
         if (ui.stop_requested) {
             status = exit_failure;
-        } else if (!options.save_path.empty() && !save(options.save_path)) {
+        } else if (!options.save_path.empty() && !save(options.save_path, write_pattern_file)) {
+            status = exit_failure;
+        } else if (!options.save_rle_path.empty() && !save(options.save_rle_path, write_rle_file)) {
             status = exit_failure;
         }
     }

@@ -2,17 +2,21 @@
 
 #include <cstddef>
 
+#include "patterns/life_rule.h"
+
 namespace morvel {
 
 const char* const runner_usage =
     "usage: morvel-run [--rule Bxxx/Syyy] [--gens N] [--at X,Y] [--no-count] [--every K]\n"
-    "                  [--save OUT] [--bench] FILE...\n"
-    "Reads each pattern FILE at column X, row Y (default 2100000000,2100000000), runs N\n"
-    "generations (default 0) of the rule (default B3/S23) and prints \"GENERATION BOXES CELLS\"\n"
-    "after the last generation, and every K generations with --every.\n"
-    "  --no-count  do not count cells while running\n"
-    "  --save OUT  write the plane to the pattern file OUT afterwards\n"
-    "  --bench     print the time of the generations on standard error\n";
+    "                  [--save OUT] [--save-rle OUT] [--bench] FILE...\n"
+    "Reads each pattern FILE (Morvel's .lif, RLE, plaintext or Life 1.06) at column X, row Y\n"
+    "(default 2100000000,2100000000), runs N generations (default 0) of the rule and prints\n"
+    "\"GENERATION BOXES CELLS\" after the last generation, and every K generations with --every.\n"
+    "The rule is B3/S23, or the one an RLE file gives; --rule overrides both.\n"
+    "  --no-count      do not count cells while running\n"
+    "  --save OUT      write the plane to the .lif pattern file OUT afterwards\n"
+    "  --save-rle OUT  write the plane and the rule to the RLE file OUT afterwards\n"
+    "  --bench         print the time of the generations on standard error\n";
 
 namespace {
 
@@ -35,43 +39,7 @@ bool parse_unsigned(const std::string& text, uint32_t& value) {
     return true;
 }
 
-bool parse_digits(const std::string& text, std::size_t& position, uint16_t& mask) {
-    mask = 0;
-    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
-        if (text[position] == '9') {
-            return false;
-        }
-        mask |= static_cast<uint16_t>(1u << (text[position] - '0'));
-        ++position;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool parse_rule(const std::string& text, uint16_t& birth_mask, uint16_t& survive_mask) {
-    std::size_t position = 0;
-    uint16_t birth = 0;
-    uint16_t survive = 0;
-    if (position >= text.size() || (text[position] != 'B' && text[position] != 'b')) {
-        return false;
-    }
-    ++position;
-    if (!parse_digits(text, position, birth) || position >= text.size() || text[position] != '/') {
-        return false;
-    }
-    ++position;
-    if (position >= text.size() || (text[position] != 'S' && text[position] != 's')) {
-        return false;
-    }
-    ++position;
-    if (!parse_digits(text, position, survive) || position != text.size()) {
-        return false;
-    }
-    birth_mask = birth;
-    survive_mask = survive;
-    return true;
-}
 
 bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptions& options,
                           std::string& error) {
@@ -101,7 +69,7 @@ bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptio
         }
         const bool takes_value = argument == "--rule" || argument == "--gens" ||
                                  argument == "--at" || argument == "--every" ||
-                                 argument == "--save";
+                                 argument == "--save" || argument == "--save-rle";
         if (!takes_value) {
             error = "unknown option " + argument;
             return false;
@@ -113,7 +81,11 @@ bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptio
         const std::string& value = arguments[++i];
         bool ok = true;
         if (argument == "--rule") {
-            ok = parse_rule(value, options.birth_mask, options.survive_mask);
+            LifeRule rule;
+            ok = parse_life_rule(value, rule);
+            options.birth_mask = rule.birth_mask;
+            options.survive_mask = rule.survive_mask;
+            options.rule_given = true;
         } else if (argument == "--gens") {
             ok = parse_unsigned(value, options.generations);
         } else if (argument == "--every") {
@@ -125,7 +97,7 @@ bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptio
                  parse_unsigned(value.substr(comma + 1), options.y_offset);
         } else {
             ok = !value.empty();
-            options.save_path = value;
+            (argument == "--save" ? options.save_path : options.save_rle_path) = value;
         }
         if (!ok) {
             error = "bad value for " + argument + ": \"" + value + "\"";

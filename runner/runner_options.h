@@ -8,14 +8,17 @@
 namespace morvel {
 
 struct RunnerOptions {
-    uint16_t birth_mask = 1u << 3;  // B3/S23
+    // B3/S23 unless --rule gives another; a rule given overrides the one a pattern file sets.
+    uint16_t birth_mask = 1u << 3;
     uint16_t survive_mask = (1u << 2) | (1u << 3);
+    bool rule_given = false;
     uint32_t generations = 0;
     uint32_t x_offset = 2100000000;
     uint32_t y_offset = 2100000000;
     bool count_cells = true;
     uint32_t every = 0;  // 0: no intermediate lines
     std::string save_path;
+    std::string save_rle_path;
     bool bench = false;
     bool help = false;
     std::vector<std::string> files;
@@ -27,8 +30,5 @@ extern const char* const runner_usage;
 // when an argument is not understood.
 bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptions& options,
                           std::string& error);
-
-// "Bxxx/Syyy" with the digits 0..8, each list possibly empty.
-bool parse_rule(const std::string& text, uint16_t& birth_mask, uint16_t& survive_mask);
 
 }  // namespace morvel

@@ -10,6 +10,7 @@
 #include "base/replace_file.h"
 #include "engine/box.h"
 #include "engine/life_plane.h"
+#include "engine/rule_tables.h"
 #include "patterns/pattern_info.h"
 #include "patterns/save_date.h"
 
@@ -72,6 +73,8 @@ Watchdog::~Watchdog() {
 }
 
 void PatternTest::SetUp() {
+    birth_mask = 1u << 3;  // a file may have set another rule
+    survive_mask = (1u << 2) | (1u << 3);
     PlaneTest::SetUp();
     view_x = view_column;
     view_y = view_row;

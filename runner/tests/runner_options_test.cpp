@@ -66,31 +66,5 @@ TEST(RunnerOptions, BadArgumentsAreRejectedWithAReason) {
     }
 }
 
-TEST(ParseRule, DigitsZeroToEightInEitherList) {
-    struct RuleCase {
-        const char* text;
-        bool ok;
-        uint16_t birth;
-        uint16_t survive;
-    };
-    for (const RuleCase& c :
-         {RuleCase{"B3/S23", true, 0x008, 0x00C},
-          RuleCase{"b012345678/s012345678", true, 0x1FF, 0x1FF}, RuleCase{"B/S", true, 0, 0},
-          RuleCase{"B3/S", true, 0x008, 0}, RuleCase{"B33/S2", true, 0x008, 0x004},
-          RuleCase{"B3/S29", false, 0, 0}, RuleCase{"S23/B3", false, 0, 0},
-          RuleCase{"B3/S23/", false, 0, 0}, RuleCase{"B3", false, 0, 0}, RuleCase{"", false, 0, 0},
-          RuleCase{"23/3", false, 0, 0}}) {
-        uint16_t birth = 0xFFFF;
-        uint16_t survive = 0xFFFF;
-        EXPECT_EQ(parse_rule(c.text, birth, survive), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(birth, c.birth) << c.text;
-            EXPECT_EQ(survive, c.survive) << c.text;
-        } else {
-            EXPECT_EQ(birth, 0xFFFF) << "a rejected rule must change nothing: " << c.text;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace morvel

@@ -1,0 +1,148 @@
+// Fuzz target of the readers of RLE, plaintext and Life 1.06 files. A refused file must change
+// nothing at all; a file read must have placed cells that the RLE writer writes and the reader
+// reads back as the same cells under the same rule. Any difference aborts. Content in Morvel's
+// own format is left to the pattern reader's target.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/box.h"
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "engine/plane_operations.h"
+#include "engine/rule_tables.h"
+#include "patterns/life_rule.h"
+#include "patterns/load_pattern.h"
+#include "patterns/pattern_format.h"
+#include "patterns/pattern_info.h"
+#include "patterns/rle_writer.h"
+
+namespace morvel {
+namespace {
+
+using Cell = std::pair<uint32_t, uint32_t>;
+
+class QuietUi final : public EngineUi {
+  public:
+    void send_command(UiWindow, unsigned) override {}
+    void message_box(const UiWindow*, const char*, const char*, MessageIcon) override {}
+    void repaint(UiWindow) override {}
+    bool is_open(UiWindow) override { return false; }
+    void set_title(UiWindow, const char*) override {}
+    [[noreturn]] void exit_program(int) override { std::abort(); }
+};
+
+constexpr uint32_t x_offset = 4294967000u;  // near the plane's edge, so that wrapping is tried
+constexpr uint32_t y_offset = 123456789u;
+constexpr LifeRule conway{1u << 3, (1u << 2) | (1u << 3)};
+
+void set_up_once() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    static QuietUi ui;
+    set_engine_ui(&ui);
+    plane_init();
+    build_rule_tables();
+}
+
+std::set<Cell> live_cells() {
+    std::set<Cell> cells;
+    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
+        for (unsigned row = 0; row < 8; ++row) {
+            for (unsigned col = 0; col < 8; ++col) {
+                if (box_test_bit(box, col, row)) {
+                    cells.insert({box->x + col, box->y + row});
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+// The cells moved so that the smallest column and row (as unsigned numbers) are 0, as the RLE
+// writer measures its picture.
+std::set<Cell> normalised(const std::set<Cell>& cells) {
+    uint32_t min_x = UINT32_MAX;
+    uint32_t min_y = UINT32_MAX;
+    for (const Cell& cell : cells) {
+        min_x = cell.first < min_x ? cell.first : min_x;
+        min_y = cell.second < min_y ? cell.second : min_y;
+    }
+    std::set<Cell> moved;
+    for (const Cell& cell : cells) {
+        moved.insert({cell.first - min_x, cell.second - min_y});
+    }
+    return moved;
+}
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "pattern import fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string written_rle() {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    check(stream != nullptr, "memory stream opens");
+    check(write_rle(stream), "RLE written");
+    check(std::fclose(stream) == 0, "memory stream closes");
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+}  // namespace
+}  // namespace morvel
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace morvel;
+    set_up_once();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (detect_pattern_format(input) == PatternFormat::lif) {
+        return 0;
+    }
+    clear_plane();
+    apply_life_rule(conway);
+    std::strcpy(file_description, "before");
+    std::strcpy(file_comments, "kept");
+    PatternReadLimits limits;
+    limits.max_imported_cells = 1u << 16;
+    PatternLoad load;
+    if (!load_pattern_text(input, "input", x_offset, y_offset, load, limits)) {
+        check(box_list == nullptr, "a refused file places no cell");
+        check(std::strcmp(file_description, "before") == 0, "a refused file keeps the name");
+        check(std::strcmp(file_comments, "kept") == 0, "a refused file keeps the comments");
+        check(current_life_rule() == conway, "a refused file keeps the rule");
+        check(!load.rule.has_value(), "a refused file reports no rule");
+        check(load.error.failure != PatternReadFailure::none, "a refusal says why");
+        check(!describe_read_error(load.error).empty(), "a refusal has a message");
+        return 0;
+    }
+    check(std::strlen(file_description) < file_description_size, "description within capacity");
+    check(std::strlen(file_comments) < file_comments_size, "comments within capacity");
+    check(current_life_rule() == load.rule.value_or(conway), "the file's rule is the rule");
+    const std::set<Cell> original = live_cells();
+    check(original.size() <= limits.max_imported_cells, "cells within the limit");
+
+    const std::string text = written_rle();
+    clear_plane();
+    apply_life_rule(conway);
+    PatternLoad reload;
+    check(load_pattern_text(text, "written", 0, 0, reload), "written RLE reads back");
+    check(reload.format == PatternFormat::rle, "written RLE is told as RLE");
+    check(current_life_rule() == load.rule.value_or(conway), "written RLE keeps the rule");
+    check(live_cells() == normalised(original), "written RLE reads back as the same cells");
+    return 0;
+}

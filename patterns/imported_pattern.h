@@ -1,0 +1,53 @@
+#pragma once
+// What the readers of the formats shared on the web (RLE, plaintext, Life 1.06) have in common.
+// Each reads a whole file held in memory and hands its live cells to a sink, run by run, in the
+// pattern's own coordinates; the loader reads every file twice through such a reader, once to
+// check and measure it and once to place it, so that a file refused half way places nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "patterns/life_rule.h"
+#include "patterns/pattern_reader.h"
+
+namespace morvel {
+
+// The texts and the rule a file carries besides its cells.
+struct ImportedTexts {
+    std::string description;  // several names joined with ","
+    std::string comments;     // lines joined with CR LF
+    std::optional<std::string> owner;
+    std::optional<LifeRule> rule;
+};
+
+class ImportSink {
+  public:
+    virtual ~ImportSink() = default;
+    // `length` live cells from (x, y) to the right. Coordinates are those of the file: RLE and
+    // plaintext count from 0 at the top-left, Life 1.06 from any origin. Returns false to stop
+    // the read; the sink has then filled in the error.
+    virtual bool live_run(int64_t x, int64_t y, uint64_t length) = 0;
+};
+
+// Each reader returns false with `error` set (failure, line and detail) when the file is
+// malformed, or when the sink stopped it. `text` is the whole file.
+bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+              PatternReadError& error);
+bool read_plaintext(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+                    PatternReadError& error);
+bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+                   PatternReadError& error);
+
+// Appends `text` to `joined`, with `separator` first unless `joined` is empty.
+void join_text(std::string& joined, std::string_view separator, std::string_view text);
+
+// Takes a "#N" (name), "#C", "#c" or "#D" (comment) or "#O" (owner) line into `texts`, the
+// text starting after the tag and its blanks. False for any other line.
+bool take_text_line(std::string_view line, ImportedTexts& texts);
+
+// A piece of a file quoted for a message, at most a few dozen characters of it.
+std::string quoted_excerpt(std::string_view text);
+
+}  // namespace morvel

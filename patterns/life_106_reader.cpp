@@ -1,0 +1,106 @@
+// Life 1.06: the line "#Life 1.06", then one live cell per line as "x y", signed numbers around
+// any origin. Empty lines are passed over; "#N", "#C", "#D" and "#O" lines carry the texts and
+// other "#" lines are ignored.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "patterns/imported_pattern.h"
+#include "patterns/text_lines.h"
+
+namespace morvel {
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+void skip_blanks(std::string_view& text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+}
+
+enum class NumberScan { ok, missing, out_of_range };
+
+// An optionally signed decimal number that fits the 32-bit signed range.
+NumberScan scan_coordinate(std::string_view& text, int64_t& value) {
+    std::size_t length = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        ++length;
+    }
+    const std::size_t digits_start = length;
+    uint64_t magnitude = 0;
+    bool too_large = false;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[length] - '0');
+        too_large = too_large || magnitude > (uint64_t{1} << 31);
+        ++length;
+    }
+    if (length == digits_start) {
+        return NumberScan::missing;
+    }
+    text.remove_prefix(length);
+    if (too_large || (!negative && magnitude == (uint64_t{1} << 31))) {
+        return NumberScan::out_of_range;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return NumberScan::ok;
+}
+
+bool malformed(PatternReadError& error, uint32_t line, std::string detail) {
+    error.failure = PatternReadFailure::malformed;
+    error.line = line;
+    error.detail = std::move(detail);
+    return false;
+}
+
+}  // namespace
+
+bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+                   PatternReadError& error) {
+    TextLines lines(text);
+    lines.next();  // "#Life 1.06", which told the format
+    while (lines.next()) {
+        const std::string_view line = lines.line();
+        if (!line.empty() && line[0] == '#') {
+            take_text_line(line, texts);
+            continue;
+        }
+        std::string_view rest = line;
+        skip_blanks(rest);
+        if (rest.empty()) {
+            continue;
+        }
+        int64_t x = 0;
+        int64_t y = 0;
+        NumberScan scan = scan_coordinate(rest, x);
+        if (scan == NumberScan::ok) {
+            if (rest.empty() || !is_blank(rest.front())) {
+                scan = NumberScan::missing;
+            } else {
+                skip_blanks(rest);
+                scan = scan_coordinate(rest, y);
+            }
+        }
+        skip_blanks(rest);
+        if (scan == NumberScan::out_of_range) {
+            return malformed(error, lines.number(),
+                             "the cell " + quoted_excerpt(line) +
+                                 " lies outside the range -2147483648..2147483647");
+        }
+        if (scan == NumberScan::missing || !rest.empty()) {
+            return malformed(error, lines.number(),
+                             quoted_excerpt(line) + " is not a cell \"x y\"");
+        }
+        if (!sink.live_run(x, y, 1)) {
+            error.line = lines.number();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace morvel

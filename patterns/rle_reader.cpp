@@ -1,0 +1,232 @@
+// RLE, the run-length form most patterns are shared in:
+//   #N Glider                comment lines first: "#N" name, "#C"/"#c" comments, "#O" owner
+//   x = 3, y = 3, rule = B3/S23
+//   bob$2bo$3o!
+// After the header, "b" is a dead cell, "o" a live one, "$" ends a row, "!" ends the pattern;
+// each may carry a run count before it. Blanks and line ends may stand between items, and the
+// cells may run over any number of lines of any length. A missing "!" ends at the end of file.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "patterns/imported_pattern.h"
+#include "patterns/text_lines.h"
+
+namespace morvel {
+namespace {
+
+constexpr uint64_t plane_size = uint64_t{1} << 32;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool is_blank_line(std::string_view line) {
+    return trimmed(line).empty();
+}
+
+bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail) {
+    error.failure = failure;
+    error.line = line;
+    error.detail = std::move(detail);
+    return false;
+}
+
+bool parse_size(std::string_view text, uint64_t& value) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value <= plane_size;  // a pattern may be as wide as the plane
+}
+
+// "x = m, y = n[, rule = r]"; fields may come in any order, others are passed over.
+bool read_header(std::string_view line, uint32_t number, ImportedTexts& texts,
+                 PatternReadError& error) {
+    bool has_x = false;
+    bool has_y = false;
+    while (!line.empty()) {
+        std::size_t comma = line.find(',');
+        // The rule is the last field, and some rule texts hold commas ("B3/S23:T64,64").
+        if (trimmed(line.substr(0, line.find('='))) == "rule") {
+            comma = std::string_view::npos;
+        }
+        const std::string_view field = line.substr(0, comma);
+        line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
+        const std::size_t equals = field.find('=');
+        if (equals == std::string_view::npos) {
+            return fail(error, PatternReadFailure::malformed, number,
+                        "the RLE header field " + quoted_excerpt(trimmed(field)) + " has no \"=\"");
+        }
+        const std::string_view key = trimmed(field.substr(0, equals));
+        const std::string_view value = trimmed(field.substr(equals + 1));
+        uint64_t size = 0;
+        if (key == "x" || key == "y") {
+            if (!parse_size(value, size)) {
+                return fail(error, PatternReadFailure::malformed, number,
+                            "the pattern's " + std::string(key == "x" ? "width" : "height") + " " +
+                                quoted_excerpt(value) + " is not a number of cells");
+            }
+            (key == "x" ? has_x : has_y) = true;
+        } else if (key == "rule") {
+            LifeRule rule;
+            if (!parse_life_rule(value, rule)) {
+                return fail(error, PatternReadFailure::unsupported_rule, number,
+                            std::string(value));
+            }
+            texts.rule = rule;
+        }
+    }
+    if (!has_x || !has_y) {
+        return fail(error, PatternReadFailure::malformed, number,
+                    "the RLE header gives no " + std::string(has_x ? "y" : "x"));
+    }
+    return true;
+}
+
+// The cells after the header: a state machine over the characters, since an item may run over
+// a line end.
+class RleCells {
+  public:
+    RleCells(ImportSink& sink, PatternReadError& error) : sink_(sink), error_(error) {}
+
+    // Reads one line of cells; false on an error. Sets `finished` at "!".
+    bool line(std::string_view text, uint32_t number);
+    bool finish(uint32_t number);
+    bool finished() const { return finished_; }
+
+  private:
+    bool item(char tag, uint32_t number);
+    bool malformed(uint32_t number, std::string detail) {
+        return fail(error_, PatternReadFailure::malformed, number, std::move(detail));
+    }
+
+    ImportSink& sink_;
+    PatternReadError& error_;
+    uint64_t x_ = 0;
+    uint64_t y_ = 0;
+    std::string count_;  // the digits of a run count not yet applied
+    bool finished_ = false;
+};
+
+bool RleCells::line(std::string_view text, uint32_t number) {
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            // Enough digits to show in a message; any count this long is refused anyway.
+            if (count_.size() < 24) {
+                count_ += c;
+            }
+        } else if (is_blank(c)) {
+            continue;
+        } else if (!item(c, number)) {
+            return false;
+        } else if (finished_) {
+            return true;
+        }
+    }
+    return true;
+}
+
+bool RleCells::item(char tag, uint32_t number) {
+    if (tag != 'b' && tag != 'o' && tag != '$' && tag != '!') {
+        return malformed(number, "unexpected " + quoted_excerpt(std::string_view(&tag, 1)) +
+                                     " among the RLE cells");
+    }
+    if (tag == '!') {
+        if (!count_.empty()) {
+            return malformed(number,
+                             "the run count " + quoted_excerpt(count_) + " has nothing to repeat");
+        }
+        finished_ = true;
+        return true;
+    }
+    uint64_t count = 1;
+    if (!count_.empty()) {
+        // Every count this reader takes has at most ten digits; longer ones are too large.
+        count = 0;
+        for (const char digit : count_) {
+            count = count < plane_size ? count * 10 + static_cast<uint64_t>(digit - '0') : count;
+        }
+        const std::string digits = count_;
+        count_.clear();
+        // Cells x .. x + count - 1 must lie in the plane, and so must the row after a "$".
+        const uint64_t room = tag == '$' ? plane_size - 1 - y_ : plane_size - x_;
+        if (digits.size() > 10 || count > room) {
+            return malformed(number, "the run count " + quoted_excerpt(digits) +
+                                         " is too large: the pattern would be " +
+                                         (tag == '$' ? "taller" : "wider") + " than the plane");
+        }
+    }
+    if (tag == '$') {
+        y_ += count;
+        x_ = 0;
+        return true;
+    }
+    if (tag == 'o' && count > 0 &&
+        !sink_.live_run(static_cast<int64_t>(x_), static_cast<int64_t>(y_), count)) {
+        error_.line = number;
+        return false;
+    }
+    x_ += count;
+    return true;
+}
+
+bool RleCells::finish(uint32_t number) {
+    if (!count_.empty()) {
+        return malformed(number,
+                         "the run count " + quoted_excerpt(count_) + " has nothing to repeat");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+              PatternReadError& error) {
+    TextLines lines(text);
+    bool header_read = false;
+    while (!header_read && lines.next()) {
+        const std::string_view line = lines.line();
+        if (line.empty() || line[0] == '#' || is_blank_line(line)) {
+            take_text_line(line, texts);
+            continue;
+        }
+        if (!read_header(line, lines.number(), texts, error)) {
+            return false;
+        }
+        header_read = true;
+    }
+    if (!header_read) {
+        return fail(error, PatternReadFailure::malformed, lines.number(),
+                    "the RLE header \"x = ..., y = ...\" is missing");
+    }
+    RleCells cells(sink, error);
+    while (!cells.finished() && lines.next()) {
+        const std::string_view line = lines.line();
+        if (!line.empty() && line[0] == '#') {
+            take_text_line(line, texts);
+        } else if (!cells.line(line, lines.number())) {
+            return false;
+        }
+    }
+    return cells.finished() || cells.finish(lines.number());
+}
+
+}  // namespace morvel
