@@ -19,16 +19,19 @@ GdiObject* find_object(HGDIOBJ object) {
     return state().gdi_objects.find(object.value());
 }
 
-Surface* target_surface(DeviceContext& context) {
+Surface* target_surface(CoreState& s, const DeviceContext& context) {
     if (context.memory) {
-        GdiObject* bitmap = find_object(context.bitmap);
+        GdiObject* bitmap = s.gdi_objects.find(context.bitmap.value());
         return bitmap ? &bitmap->bitmap : nullptr;
     }
-    WindowRecord* window = find_window(context.window);
+    WindowRecord* window = s.windows.find(context.window.value());
     return window ? &window->surface : nullptr;
 }
+Surface* target_surface(const DeviceContext& context) {
+    return target_surface(state(), context);
+}
 
-RECT clip_rect(const DeviceContext& context, const Surface& surface) {
+inline RECT clip_rect(const DeviceContext& context, const Surface& surface) {
     RECT clip{0, 0, surface.width(), surface.height()};
     if (context.clip) {
         clip = {std::max(clip.left, context.clip->left), std::max(clip.top, context.clip->top),
@@ -47,7 +50,7 @@ bool empty(const RECT& rect) {
     return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
-void mark_dirty(DeviceContext& context, const RECT& rect) {
+inline void mark_dirty(DeviceContext& context, const RECT& rect) {
     if (context.memory || empty(rect))
         return;
     if (!context.dirty) {
@@ -60,17 +63,44 @@ void mark_dirty(DeviceContext& context, const RECT& rect) {
              std::max(dirty.right, rect.right), std::max(dirty.bottom, rect.bottom)};
 }
 
+// What a drawing call draws on: the device context, the surface behind it and the part of the
+// surface it may draw in. The renderer makes a call per changed cell, so each call looks these
+// up once and its fills and pixels use them, instead of finding the surface again for each.
+struct DrawTarget {
+    DeviceContext* context = nullptr;
+    Surface* surface = nullptr;
+    RECT clip{};
+};
+
+// Inlined into each drawing call, so that a SetPixel is one call into the window system.
+[[gnu::always_inline]] inline DrawTarget resolve(HDC dc) {
+    CoreState& s = state();
+    DrawTarget target;
+    target.context = s.device_contexts.find(dc.value());
+    if (!target.context)
+        return target;
+    target.surface = target_surface(s, *target.context);
+    if (target.surface)
+        target.clip = clip_rect(*target.context, *target.surface);
+    return target;
+}
+
 // Fills the rectangle clipped to the device context; returns what was filled.
+RECT fill_clipped(const DrawTarget& target, RECT rect, COLORREF color) {
+    if (!target.surface)
+        return RECT{};
+    rect = intersect(rect, target.clip);
+    if (empty(rect))
+        return RECT{};
+    target.surface->fill(rect, color);
+    mark_dirty(*target.context, rect);
+    return rect;
+}
 RECT fill_clipped(DeviceContext& context, RECT rect, COLORREF color) {
     Surface* surface = target_surface(context);
     if (!surface)
         return RECT{};
-    rect = intersect(rect, clip_rect(context, *surface));
-    if (empty(rect))
-        return RECT{};
-    surface->fill(rect, color);
-    mark_dirty(context, rect);
-    return rect;
+    return fill_clipped(DrawTarget{&context, surface, clip_rect(context, *surface)}, rect, color);
 }
 
 bool selected_anywhere(HGDIOBJ object) {
@@ -221,11 +251,16 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-    DeviceContext* context = find_dc(dc);
-    if (!context)
+    const DrawTarget target = resolve(dc);
+    const RECT& clip = target.clip;
+    if (!target.surface || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
         return CLR_INVALID;
-    const RECT filled = fill_clipped(*context, RECT{x, y, x + 1, y + 1}, color & 0x00FFFFFF);
-    return empty(filled) ? CLR_INVALID : (color & 0x00FFFFFF);
+    color &= 0x00FFFFFF;
+    target.surface->data()[static_cast<std::size_t>(y) *
+                               static_cast<std::size_t>(target.surface->width()) +
+                           static_cast<std::size_t>(x)] = color;
+    mark_dirty(*target.context, RECT{x, y, x + 1, y + 1});
+    return color;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
@@ -237,7 +272,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    DeviceContext* context = find_dc(dc);
+    const DrawTarget target = resolve(dc);
+    DeviceContext* context = target.context;
     if (!context)
         return FALSE;
     if (right < left)
@@ -250,18 +286,18 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     const bool has_pen = pen && !pen->hollow;
     if (!has_pen) {
         if (!hollow_brush)
-            fill_clipped(*context, RECT{left, top, right - 1, bottom - 1}, fill);
+            fill_clipped(target, RECT{left, top, right - 1, bottom - 1}, fill);
         return TRUE;
     }
     if (right - left < 1 || bottom - top < 1)
         return TRUE;
     if (!hollow_brush)
-        fill_clipped(*context, RECT{left + 1, top + 1, right - 1, bottom - 1}, fill);
+        fill_clipped(target, RECT{left + 1, top + 1, right - 1, bottom - 1}, fill);
     const COLORREF line = pen->color;
-    fill_clipped(*context, RECT{left, top, right, top + 1}, line);
-    fill_clipped(*context, RECT{left, bottom - 1, right, bottom}, line);
-    fill_clipped(*context, RECT{left, top, left + 1, bottom}, line);
-    fill_clipped(*context, RECT{right - 1, top, right, bottom}, line);
+    fill_clipped(target, RECT{left, top, right, top + 1}, line);
+    fill_clipped(target, RECT{left, bottom - 1, right, bottom}, line);
+    fill_clipped(target, RECT{left, top, left + 1, bottom}, line);
+    fill_clipped(target, RECT{right - 1, top, right, bottom}, line);
     return TRUE;
 }
 

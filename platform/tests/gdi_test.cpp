@@ -128,9 +128,13 @@ TEST_F(GdiTest, BeginPaintClipsToTheUpdateRectangle) {
     SelectObject(paint_dc, GetStockObject(BLACK_BRUSH));
     SelectObject(paint_dc, GetStockObject(NULL_PEN));
     Rectangle(paint_dc, 0, 0, 9, 7);
+    EXPECT_EQ(SetPixel(paint_dc, 1, 0, R), R);
+    EXPECT_EQ(SetPixel(paint_dc, 2, 0, R), CLR_INVALID);
     EndPaint(window, &paint);
     EXPECT_EQ(backend.pixel(window, 1, 1), K);
     EXPECT_EQ(backend.pixel(window, 2, 1), W);
+    EXPECT_EQ(backend.pixel(window, 1, 0), R);
+    EXPECT_EQ(backend.pixel(window, 2, 0), W);
     dc = GetDC(window);
 }
 
