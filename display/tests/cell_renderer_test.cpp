@@ -225,6 +225,32 @@ TEST_F(CellRendererTest, PaintAllDrawsLiveCellsOnlyAndPaintCellFarAwayDrawsNothi
     EXPECT_EQ(pixel(canvas, 5, 5), cell_color);
 }
 
+TEST_F(CellRendererTest, ThousandsOfPaintsLeaveNoDrawingObjectBehind) {
+    const HWND canvas = make_canvas(64, 64, 3);
+    view_x = origin;
+    view_y = origin;
+    ASSERT_EQ(set_cell(origin + 1, origin + 1), 0);
+    ASSERT_EQ(set_cell(origin + 2, origin + 1), 0);
+    const HDC dc = GetDC(canvas);
+    const std::size_t objects = session.core().gdi_object_count();
+    const std::size_t contexts = session.core().device_context_count();
+    for (int paint = 0; paint < 3000; ++paint) {
+        scale_shift = static_cast<std::int16_t>(1 + paint % 5);
+        cells_3d = static_cast<std::int16_t>((paint / 5) % 2);
+        paint_changed(dc);
+        paint_all(dc);
+        paint_cell(dc, origin + 3, origin + 3, paint % 2);
+        paint_cell(dc, origin + 4, origin + 3, 1 - paint % 2);
+    }
+    EXPECT_EQ(session.core().gdi_object_count(), objects);
+    EXPECT_EQ(session.core().device_context_count(), contexts);
+    // The device context has its own objects back: a black pen around a white brush.
+    EXPECT_TRUE(Rectangle(dc, 40, 40, 44, 44));
+    EXPECT_EQ(pixel(canvas, 40, 40), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(canvas, 41, 41), RGB(255, 255, 255));
+    ReleaseDC(canvas, dc);
+}
+
 struct VisibilityCase {
     const char* name;
     std::uint32_t view;

@@ -174,6 +174,14 @@ std::vector<MSG> Core::queued_messages() const {
     return std::vector<MSG>(state_->queue.begin(), state_->queue.end());
 }
 
+std::size_t Core::gdi_object_count() const {
+    return state_->gdi_objects.size();
+}
+
+std::size_t Core::device_context_count() const {
+    return state_->device_contexts.size();
+}
+
 void Core::set_timer_limit(int limit) {
     state_->timer_limit = std::max(limit, 0);
 }

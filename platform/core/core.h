@@ -56,6 +56,10 @@ class Core {
     std::optional<ModalToken> modal_token() const;
     // Posted messages not yet retrieved, oldest first.
     std::vector<MSG> queued_messages() const;
+    // GDI objects (brushes, pens, bitmaps; stock objects included) and device contexts that
+    // exist, so that a test can see a paint leave nothing behind.
+    std::size_t gdi_object_count() const;
+    std::size_t device_context_count() const;
 
     // --- Input, reported by the backend (or a test driver); queued as messages ---
     // The window under the mouse and the point in its client coordinates. While a window has the
