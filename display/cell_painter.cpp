@@ -13,7 +13,8 @@ CellPainter::CellPainter(HDC dc, std::int16_t scale, std::int16_t raised_cells, 
       mode_(draw_mode(scale, raised_cells)),
       cell_side_(cell_pixels(scale)),
       square_side_(flat_square_pixels(scale)),
-      live_color_(live_color) {
+      live_color_(live_color),
+      pixel_colors_{background_color, live_color} {
     const bool live = cells != Cells::dead;
     const bool dead = cells != Cells::live;
     switch (mode_) {

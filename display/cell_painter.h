@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "display/draw_mode.h"
+#include "platform/win_gdi.h"
 #include "platform/win_types.h"
 
 namespace morvel {
@@ -25,7 +26,13 @@ class CellPainter {
     // (x, y) is the top-left pixel of the cell.
     void draw_live(int x, int y);
     void draw_dead(int x, int y);
+    // In pixel mode only: the cell's one pixel, live (1) or dead (0). Inline and without a
+    // branch on the cell's state, since at scale 1 a frame of the run draws many thousands.
+    void draw_pixel(int x, int y, unsigned live) const {
+        SetPixel(dc_, x, y, pixel_colors_[live]);
+    }
 
+    DrawMode mode() const { return mode_; }
     int cell_side() const { return cell_side_; }
 
   private:
@@ -37,6 +44,7 @@ class CellPainter {
     int cell_side_;
     int square_side_;
     COLORREF live_color_;
+    COLORREF pixel_colors_[2];  // dead, live
     HBRUSH live_brush_;
     HBRUSH background_brush_;
     HBRUSH selected_brush_;

@@ -29,10 +29,11 @@ bool within_margin(std::uint32_t offset, std::int32_t cells) {
     return shifted > 0 && std::int64_t{shifted} < limit;
 }
 
-// Draws the cells of the box whose bits are set in `which`; a set bit of `cells` draws live,
-// a clear one dead. Rows are bytes: four rows per word, bit c of a row's byte is column c.
-void draw_box_cells(CellPainter& painter, const Box& box, const std::uint32_t which[2]) {
-    const int side = painter.cell_side();
+// Calls draw(x, y, live) for the cells of the box whose bits are set in `which`, (x, y) being
+// the cell's top-left pixel and live the cell's bit of `cells`. Rows are bytes: four rows per
+// word, bit c of a row's byte is column c.
+template <typename DrawCell>
+void draw_box_cells(const Box& box, int side, const std::uint32_t which[2], DrawCell& draw) {
     // A visible box lies within one box of the view, so its offsets are small signed values.
     const int left = static_cast<std::int32_t>(box.x - view_x) * side;
     const int top = static_cast<std::int32_t>(box.y - view_y) * side;
@@ -51,14 +52,43 @@ void draw_box_cells(CellPainter& painter, const Box& box, const std::uint32_t wh
             while (row_bits != 0) {
                 const int column = std::countr_zero(row_bits);
                 row_bits &= row_bits - 1;
-                const int x = left + column * side;
-                if (live_bits & (1u << column)) {
-                    painter.draw_live(x, y);
-                } else {
-                    painter.draw_dead(x, y);
-                }
+                draw(left + column * side, y, (live_bits >> column) & 1u);
             }
         }
+    }
+}
+
+// For every visible box: which(box) gives the bits of the cells to draw, and draw_box_cells
+// draws them with the painter. The mode is chosen once per paint, so that at scale 1 the cell
+// loop is a plain pixel write.
+template <typename CellsToDraw>
+void draw_visible_boxes(CellPainter& painter, CellsToDraw which) {
+    const auto each_box = [&](auto draw) {
+        const int side = painter.cell_side();
+        for (const Box* box = box_list; box != nullptr; box = box->list_next) {
+            // The list goes through memory in no order; asking for the next record (both its
+            // lines: cells and links) now lets its load overlap the drawing of this one.
+            if (const Box* next = box->list_next) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            }
+            const std::uint32_t bits[2] = {which(*box, 0), which(*box, 1)};
+            if ((bits[0] | bits[1]) == 0 || !box_visible(box)) {
+                continue;
+            }
+            draw_box_cells(*box, side, bits, draw);
+        }
+    };
+    if (painter.mode() == DrawMode::pixel) {
+        each_box([&painter](int x, int y, unsigned live) { painter.draw_pixel(x, y, live); });
+    } else {
+        each_box([&painter](int x, int y, unsigned live) {
+            if (live) {
+                painter.draw_live(x, y);
+            } else {
+                painter.draw_dead(x, y);
+            }
+        });
     }
 }
 
@@ -81,24 +111,14 @@ void paint_changed(HDC dc) {
     }
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(),
                         CellPainter::Cells::live_and_dead);
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        const std::uint32_t changed[2] = {box->cells[0] ^ box->old_cells[0],
-                                          box->cells[1] ^ box->old_cells[1]};
-        if ((changed[0] | changed[1]) == 0 || !box_visible(box)) {
-            continue;
-        }
-        draw_box_cells(painter, *box, changed);
-    }
+    draw_visible_boxes(painter, [](const Box& box, int word) {
+        return box.cells[word] ^ box.old_cells[word];
+    });
 }
 
 void paint_all(HDC dc) {
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(), CellPainter::Cells::live);
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        if ((box->cells[0] | box->cells[1]) == 0 || !box_visible(box)) {
-            continue;
-        }
-        draw_box_cells(painter, *box, box->cells);
-    }
+    draw_visible_boxes(painter, [](const Box& box, int word) { return box.cells[word]; });
 }
 
 void paint_cell(HDC dc, std::uint32_t x, std::uint32_t y, int live) {
