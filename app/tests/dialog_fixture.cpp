@@ -1,0 +1,85 @@
+#include "dialog_fixture.h"
+
+#include "app/program_resources.h"
+#include "display/window_engine_ui.h"
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "engine/rule_tables.h"
+#include "framework/process_globals.h"
+
+namespace morvel::testing {
+
+namespace {
+
+class TestApplication : public Application {
+  public:
+    TestApplication() : Application("Morvel") {}
+
+  protected:
+    void init_main_window() override {}
+};
+
+}  // namespace
+
+DialogTest::DialogTest() : session(backend, program_resources) {
+    instance_handle = session.instance();
+    previous_instance = HINSTANCE{};
+    show_command = SW_SHOWNORMAL;
+    previous_exit_handler = set_exit_handler([](int status) { throw ProgramExit{status}; });
+    reset_dialog_globals();
+    application = std::make_unique<TestApplication>();
+    install_window_engine_ui();
+    plane_init();
+    build_rule_tables();
+    count_cells = 1;
+    owner = new OwnerWindow;
+    owner->create();
+    dispatch_pending();
+}
+
+DialogTest::~DialogTest() {
+    delete owner;
+    for (const HWND window : session.core().windows()) {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+    }
+    plane_shutdown();
+    set_engine_ui(nullptr);
+    application.reset();
+    set_exit_handler(previous_exit_handler);
+    main_window = nullptr;
+    window_class_name.clear();
+    reset_dialog_globals();
+}
+
+void DialogTest::script(std::vector<Step> steps) {
+    for (Step& step : steps) {
+        backend.then(std::move(step));
+    }
+}
+
+std::vector<std::string> DialogTest::message_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : backend.message_boxes()) {
+        texts.push_back(shown.request.text);
+    }
+    return texts;
+}
+
+bool DialogTest::has_update_region(HWND window) {
+    RECT update;
+    return GetUpdateRect(window, &update, FALSE) != 0;
+}
+
+void DialogTest::validate_everything() {
+    for (const HWND window : session.core().windows()) {
+        ValidateRect(window, nullptr);
+    }
+}
+
+void DialogTest::dispatch_pending() {
+    platform::dispatch_pending_messages();
+}
+
+}  // namespace morvel::testing
