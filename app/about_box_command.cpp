@@ -1,9 +1,11 @@
+#include "app/about_dialog.h"
 #include "app/main_window.h"
 
 namespace morvel {
 
-// FIXME: the About box (dialog template 1 with its animation timer) is not built yet; the
-// command does nothing until it is.
-void MainWindow::show_about_box() {}
+void MainWindow::show_about_box() {
+    AboutDialog about(this);
+    about.execute();
+}
 
 }  // namespace morvel

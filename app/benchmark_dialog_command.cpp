@@ -1,9 +1,12 @@
+#include "app/benchmark_dialog.h"
 #include "app/main_window.h"
 
 namespace morvel {
 
-// FIXME: the Benchmark dialog (dialog template 6) is not built yet; benchmark_command stops the
-// run and then calls this, which does nothing until the dialog exists.
-void MainWindow::show_benchmark_dialog() {}
+// benchmark_command has stopped the run before this opens the dialog.
+void MainWindow::show_benchmark_dialog() {
+    BenchmarkDialog benchmark(this);
+    benchmark.execute();
+}
 
 }  // namespace morvel

@@ -1,9 +1,12 @@
 #include "app/main_window.h"
+#include "app/options_dialog.h"
 
 namespace morvel {
 
-// FIXME: the Options dialog (dialog template 2: rule, frame delay, colours, 3D cells, colour
-// advance) is not built yet; the command does nothing until it is. The run goes on behind it.
-void MainWindow::show_options_dialog() {}
+// The run goes on behind the dialog; what OK changes takes effect at the next tick.
+void MainWindow::show_options_dialog() {
+    OptionsDialog options(this);
+    options.execute();
+}
 
 }  // namespace morvel

@@ -130,6 +130,10 @@ TEST_P(RunStateTransition, EndsInStateWithMenuMarks) {
             row.event == "menu 8" || row.event == "h" || (state_before == 0 && row.to == 2);
         EXPECT_EQ(retune_countdown == 0, retunes);
     }));
+    if (row.event == "menu 10") {
+        // The Benchmark dialog, open since the command, ends with Exit.
+        steps.push_back(Action{[](platform::HeadlessBackend& b) { b.press_escape(); }});
+    }
     EXPECT_EQ(run(std::move(steps)), 0);
 }
 
