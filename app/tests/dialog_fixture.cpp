@@ -38,6 +38,7 @@ DialogTest::DialogTest() : session(backend, program_resources) {
 }
 
 DialogTest::~DialogTest() {
+    EXPECT_EQ(backend.script_fault(), "");
     delete owner;
     for (const HWND window : session.core().windows()) {
         if (IsWindow(window)) {

@@ -71,6 +71,7 @@ class DialogsQtTest : public ::testing::Test {
         QObject::connect(&step_timer, &QTimer::timeout, [this] { try_next_step(); });
     }
     ~DialogsQtTest() override {
+        EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         delete owner;
         plane_shutdown();
         set_engine_ui(nullptr);
@@ -92,15 +93,25 @@ class DialogsQtTest : public ::testing::Test {
     void try_next_step() {
         constexpr int most_tries = 500;  // 5 s
         if (steps.empty()) {
-            step_timer.stop();
+            // The steps are done but the program still waits: a step did not close what it
+            // meant to close.
+            if (++tries > most_tries) {
+                ADD_FAILURE() << "the run still waited after the last step";
+                stop_run();
+            }
         } else if (steps.front()()) {
             steps.pop_front();
             tries = 0;
         } else if (++tries > most_tries) {
             ADD_FAILURE() << "a step waited in vain; " << steps.size() << " left";
             steps.clear();
-            PostQuitMessage(1);
+            stop_run();
         }
+    }
+    // Reported like the user's input, so that the waiting loop wakes up to take it.
+    void stop_run() {
+        step_timer.stop();
+        backend.report([](platform::Core& core) { core.report_stop(1); });
     }
 
     HWND box() { return session->core().modal_dialog(); }
