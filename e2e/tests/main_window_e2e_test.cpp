@@ -1,0 +1,281 @@
+// The real morvel under a private X server, used as a person uses it: started and quit, cells
+// drawn with the mouse and stepped (compared cell by cell with the engine's own step), the run
+// started, hidden and stopped with keys, the scale changed around the centre cell, and no CPU
+// used once the run is stopped.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/support/e2e_test.h"
+#include "engine/generation_step.h"
+#include "engine/life_plane.h"
+#include "engine/rule_tables.h"
+
+namespace e2e {
+namespace {
+
+const Color background_white{255, 255, 255};
+const Color cell_red{255, 0, 0};
+constexpr const char* morvel_title = "^Morvel";
+// The program starts at scale 3: a cell is 4 x 4 pixels.
+constexpr int start_cell_pixels = 4;
+// The Status line lies over the top-left of the plane, 24 pixels high.
+constexpr int status_height = 24;
+
+using Cell = std::pair<int, int>;  // column and row from the view's top-left cell
+using Cells = std::set<Cell>;
+
+// A block of the plane at scale 3 that starts FIRST_ROW rows below the view's top-left cell.
+struct PlaneBlock {
+    CellBlock cells;
+    int first_row = 0;
+};
+
+// The block as read_cells shows it, from a set of live cells.
+std::vector<std::string> pattern_of(const Cells& cells, const PlaneBlock& block) {
+    std::vector<std::string> rows(static_cast<std::size_t>(block.cells.rows),
+                                  std::string(static_cast<std::size_t>(block.cells.columns), '.'));
+    for (const auto& [column, plane_row] : cells) {
+        const int row = plane_row - block.first_row;
+        if (column >= 0 && column < block.cells.columns && row >= 0 && row < block.cells.rows)
+            rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 'O';
+    }
+    return rows;
+}
+
+Cells cells_of(const std::vector<std::string>& rows, const PlaneBlock& block) {
+    Cells cells;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            if (rows[row][column] == 'O')
+                cells.insert({static_cast<int>(column), static_cast<int>(row) + block.first_row});
+        }
+    }
+    return cells;
+}
+
+// One generation of the cells by the engine itself, away from the plane's seam.
+Cells engine_step(const Cells& cells) {
+    constexpr std::uint32_t origin = 2100000000;
+    morvel::plane_init();
+    morvel::build_rule_tables();
+    for (const auto& [column, row] : cells)
+        morvel::set_cell(origin + static_cast<std::uint32_t>(column),
+                         origin + static_cast<std::uint32_t>(row));
+    morvel::generation_step();
+    Cells next;
+    for (int row = -2; row < 200; ++row) {
+        for (int column = -2; column < 300; ++column) {
+            if (morvel::test_cell(origin + static_cast<std::uint32_t>(column),
+                                  origin + static_cast<std::uint32_t>(row)))
+                next.insert({column, row});
+        }
+    }
+    morvel::plane_shutdown();
+    return next;
+}
+
+class MainWindowE2eTest : public E2eTest {
+  protected:
+    // Starts morvel, waits for its window and its white client area below the menu bar, and
+    // gives it the keyboard.
+    WindowId start_morvel() {
+        morvel_ = &start_program(MORVEL_E2E_PROGRAM);
+        const WindowId window = desktop().wait_for_window(morvel_title, morvel_->pid());
+        desktop().focus(window);
+        const Rect frame = desktop().geometry(window);
+        desktop().wait_for_screen(window, "started", [&](const Image& shot) {
+            // The client area is white from its first row to the window's bottom; the menu bar
+            // above it is not. Scanned at the right edge, clear of the menu texts and the
+            // Status line.
+            const int x = shot.width() - 2;
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.at(x, y) == background_white) {
+                    client_ = Rect{0, y, shot.width(), shot.height() - y};
+                    return y > 0 && shot.width() == frame.width;
+                }
+            }
+            return false;
+        });
+        if (client_.y <= 0)
+            throw std::runtime_error("morvel's client area never showed below its menu bar");
+        return window;
+    }
+
+    // The window point of the middle of a cell at scale 3.
+    Point at_cell(Cell cell) const {
+        return {client_.x + cell.first * start_cell_pixels + 1,
+                client_.y + cell.second * start_cell_pixels + 1};
+    }
+
+    // COLUMNS x ROWS cells at scale 3 from the first row below the Status line; ROWS 0 or
+    // COLUMNS 0: as many as the client area shows.
+    PlaneBlock below_status(int columns = 0, int rows = 0) const {
+        const int first_row = status_height / start_cell_pixels + 1;
+        if (columns == 0)
+            columns = client_.width / start_cell_pixels;
+        if (rows == 0)
+            rows = client_.height / start_cell_pixels - first_row;
+        return PlaneBlock{CellBlock{client_.x, client_.y + first_row * start_cell_pixels,
+                                    start_cell_pixels, columns, rows},
+                          first_row};
+    }
+
+    std::vector<std::string> read_plane(WindowId window, const PlaneBlock& block,
+                                        const std::string& name) {
+        return read_cells(desktop().screenshot(window, name), block.cells, background_white);
+    }
+
+    // The whole plane below the Status line as it shows now.
+    std::vector<std::string> plane_below_status(WindowId window, const std::string& name) {
+        return read_plane(window, below_status(), name);
+    }
+
+    ChildProcess* morvel_ = nullptr;
+    Rect client_;
+};
+
+class StartAndQuit : public MainWindowE2eTest,
+                     public ::testing::WithParamInterface<WindowManagerKind> {};
+
+TEST_P(StartAndQuit, ShowsAnEmptyPlaneAndQEndsWithStatusZero) {
+    start_window_manager(GetParam());
+    const WindowId window = start_morvel();
+    EXPECT_EQ(desktop().title(window), "Morvel");
+    const Image shot = desktop().screenshot(window, "empty");
+    EXPECT_FALSE(bounds_of_color(shot, cell_red).has_value());
+
+    desktop().type("Q");
+    EXPECT_EQ(morvel_->wait_for_exit(milliseconds(10000)), exit_code(0));
+    EXPECT_TRUE(desktop().wait_for_no_window(morvel_title));
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartAndQuit,
+                         ::testing::Values(WindowManagerKind::none, WindowManagerKind::openbox),
+                         [](const auto& test) { return std::string(name_of(test.param)); });
+
+TEST_F(MainWindowE2eTest, CellsDrawnWithClicksAndADragStepAsTheEngineStepsThem) {
+    const WindowId window = start_morvel();
+    // A glider from clicks, a row of five from a drag through the cells' middles, and a drag
+    // started on a live cell that erases two cells of the row and draws nothing on its way.
+    const Cells glider{{21, 11}, {22, 12}, {20, 13}, {21, 13}, {22, 13}};
+    static_assert(status_height / start_cell_pixels < 11);
+    for (const Cell& cell : glider)
+        desktop().click(window, at_cell(cell));
+    std::vector<Point> row_path;
+    for (int column = 40; column <= 44; ++column)
+        row_path.push_back(at_cell({column, 20}));
+    desktop().drag(window, row_path);
+    desktop().drag(window,
+                   {at_cell({43, 20}), at_cell({43, 22}), at_cell({44, 22}), at_cell({44, 20})});
+
+    Cells drawn = glider;
+    for (int column = 40; column <= 42; ++column)
+        drawn.insert({column, 20});
+    const PlaneBlock block = below_status(60, 30);
+    const std::vector<std::string> before = read_plane(window, block, "drawn");
+    ASSERT_EQ(before, pattern_of(drawn, block));
+
+    desktop().type("o");
+    const Cells expected = engine_step(drawn);
+    std::vector<std::string> after;
+    desktop().wait_for_screen(window, "stepped", [&](const Image& shot) {
+        after = read_cells(shot, block.cells, background_white);
+        return after != before;
+    });
+    EXPECT_EQ(after, pattern_of(expected, block));
+    // A second step follows from the first as the engine has it.
+    desktop().type("o");
+    const Cells expected_next = engine_step(cells_of(after, block));
+    std::vector<std::string> next;
+    desktop().wait_for_screen(window, "stepped-twice", [&](const Image& shot) {
+        next = read_cells(shot, block.cells, background_white);
+        return next != after;
+    });
+    EXPECT_EQ(next, pattern_of(expected_next, block));
+}
+
+TEST_F(MainWindowE2eTest, GoHideAndStopThroughKeys) {
+    const WindowId window = start_morvel();
+    desktop().type("!");
+    const std::vector<std::string> random = plane_below_status(window, "random");
+    ASSERT_FALSE(cells_of(random, below_status()).empty());
+
+    desktop().type("g");
+    std::vector<std::string> running;
+    ASSERT_TRUE(
+        wait_until([&] { return (running = plane_below_status(window, "running")) != random; },
+                   milliseconds(10000), milliseconds(200)));
+
+    // Hidden: the run goes on (the process works) but the picture stays as it was.
+    desktop().type("h");
+    sleep_for(milliseconds(300));
+    const std::vector<std::string> hidden = plane_below_status(window, "hidden");
+    const long hidden_ticks = morvel_->cpu_ticks();
+    sleep_for(milliseconds(1000));
+    EXPECT_EQ(plane_below_status(window, "hidden-later"), hidden);
+    EXPECT_GT(morvel_->cpu_ticks(), hidden_ticks);
+
+    // Shown again: the whole plane is redrawn as the run goes on.
+    desktop().type("h");
+    std::vector<std::string> shown;
+    EXPECT_TRUE(wait_until([&] { return (shown = plane_below_status(window, "shown")) != hidden; },
+                           milliseconds(10000), milliseconds(200)));
+
+    desktop().type("g");
+    sleep_for(milliseconds(300));
+    const std::vector<std::string> stopped = plane_below_status(window, "stopped");
+    sleep_for(milliseconds(1000));
+    EXPECT_EQ(plane_below_status(window, "stopped-later"), stopped);
+}
+
+TEST_F(MainWindowE2eTest, ScaleChangesKeepTheCentreCell) {
+    const WindowId window = start_morvel();
+    // The centre cell is half the client area in cells from the view's origin: at scale s,
+    // (width >> s, height >> s) cells, whose top-left pixel is that shifted back by s - 1.
+    const auto centre_square = [&](int scale) {
+        const int pixels = 1 << (scale - 1);
+        const int side = scale <= 2 ? pixels : pixels - 1;
+        return Rect{client_.x + ((client_.width >> scale) << (scale - 1)),
+                    client_.y + ((client_.height >> scale) << (scale - 1)), side, side};
+    };
+    const Rect at_scale_3 = centre_square(3);
+    desktop().click(window, {at_scale_3.x + 1, at_scale_3.y + 1});
+    desktop().wait_for_screen(window, "scale-3", [&](const Image& shot) {
+        return bounds_of_color(shot, cell_red) == at_scale_3;
+    });
+    for (const int scale : {5, 1, 4, 2, 3}) {
+        const std::string name = "scale-" + std::to_string(scale) + "-after";
+        desktop().type(std::to_string(scale));
+        std::optional<Rect> square;
+        desktop().wait_for_screen(window, name, [&](const Image& shot) {
+            square = bounds_of_color(shot, cell_red);
+            return square == centre_square(scale);
+        });
+        EXPECT_EQ(square, centre_square(scale)) << "at scale " << scale;
+    }
+}
+
+TEST_F(MainWindowE2eTest, StoppedRunUsesNoCpu) {
+    const WindowId window = start_morvel();
+    desktop().type("!");
+    desktop().type("g");
+    const std::vector<std::string> random = plane_below_status(window, "random");
+    ASSERT_TRUE(wait_until([&] { return plane_below_status(window, "running") != random; },
+                           milliseconds(10000), milliseconds(200)));
+    desktop().type("g");
+    sleep_for(milliseconds(700));  // past the last tick and its paints
+    const long before = morvel_->cpu_ticks();
+    sleep_for(milliseconds(3000));
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(morvel_->cpu_ticks(), before);
+}
+
+}  // namespace
+}  // namespace e2e
