@@ -1,5 +1,7 @@
 // Windows: creation order, destruction, geometry, frames, extra bytes, focus and capture.
 
+#include <concepts>
+
 #include "platform/tests/headless_fixture.h"
 
 namespace platform_test {
@@ -89,10 +91,10 @@ TEST_F(WindowTest, TheSystemCloseDestroysThroughWmCloseAndADestroyInsideWmDestro
               (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
 }
 
-TEST_F(WindowTest, HandlesFitInTheLowWordOfLparam) {
-    const HWND window = create_window();
-    EXPECT_EQ(HWND(LOWORD(MAKELPARAM(window.value(), 1234))), window);
-}
+// A handle travels in the low word of lParam (WM_COMMAND, WM_CTLCOLOR): every value a handle
+// can hold comes back whole.
+static_assert(std::same_as<decltype(HWND().value()), WORD>);
+static_assert(HWND(LOWORD(MAKELPARAM(HWND(0xFFFF).value(), 1234))) == HWND(0xFFFF));
 
 TEST_F(WindowTest, ExtraBytesHoldAPointerAndStyleReadsBack) {
     const HWND window = create_window();
