@@ -54,6 +54,8 @@ constexpr DialogTemplate default_open_dialog{
 constexpr DialogTemplate default_save_dialog{
     0, "Save As", default_file_style, 36, 24, 264, 134, "MS Sans Serif", 8, default_file_controls};
 
+}  // namespace
+
 struct FileDialogContext {
     OPENFILENAME* request = nullptr;
     HWND dialog;
@@ -61,18 +63,38 @@ struct FileDialogContext {
     bool hook_saw_ok = false;
 };
 
-std::vector<FileDialogContext*> open_file_dialogs;
-FileDialogContext* pending_file_dialog = nullptr;
+namespace {
+
+// Enters a context into the session's list for the time of one file dialog, however the call
+// ends (a hook may throw through it).
+class FileDialogRegistration {
+  public:
+    explicit FileDialogRegistration(FileDialogContext& context) : context_(context) {
+        state().pending_file_dialog = &context;
+    }
+    ~FileDialogRegistration() {
+        CoreState& s = state();
+        if (s.pending_file_dialog == &context_)
+            s.pending_file_dialog = nullptr;
+        std::erase(s.file_dialogs, &context_);
+    }
+    FileDialogRegistration(const FileDialogRegistration&) = delete;
+    FileDialogRegistration& operator=(const FileDialogRegistration&) = delete;
+
+  private:
+    FileDialogContext& context_;
+};
 
 FileDialogContext* context_of(HWND dialog) {
-    for (FileDialogContext* context : open_file_dialogs) {
+    CoreState& s = state();
+    for (FileDialogContext* context : s.file_dialogs) {
         if (context->dialog == dialog)
             return context;
     }
-    if (pending_file_dialog) {
-        pending_file_dialog->dialog = dialog;
-        open_file_dialogs.push_back(pending_file_dialog);
-        return std::exchange(pending_file_dialog, nullptr);
+    if (s.pending_file_dialog) {
+        s.pending_file_dialog->dialog = dialog;
+        s.file_dialogs.push_back(s.pending_file_dialog);
+        return std::exchange(s.pending_file_dialog, nullptr);
     }
     return nullptr;
 }
@@ -164,12 +186,10 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
 
     FileDialogContext context;
     context.request = request;
-    pending_file_dialog = &context;
+    const FileDialogRegistration registration(context);
     const HWND dialog = create_dialog(*dialog_template, request->hwndOwner, file_dialog_procedure,
                                       reinterpret_cast<LPARAM>(request), false);
-    pending_file_dialog = nullptr;
     if (!dialog) {
-        std::erase(open_file_dialogs, &context);
         s.common_dialog_error = error_template_missing;
         return FALSE;
     }
@@ -283,7 +303,6 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
     }
     if (find_window(dialog))
         DestroyWindow(dialog);
-    std::erase(open_file_dialogs, &context);
     return result;
 }
 
@@ -291,6 +310,10 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
 }  // namespace platform
 
 using namespace platform;
+
+std::size_t Core::file_dialogs_running() const {
+    return state_->file_dialogs.size() + (state_->pending_file_dialog ? 1 : 0);
+}
 
 BOOL GetOpenFileName(OPENFILENAME* dialog) {
     return run_file_dialog(dialog, FileDialogKind::open);

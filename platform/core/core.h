@@ -54,6 +54,8 @@ class Core {
     HWND modal_dialog() const;
     // The token of the outside dialog the innermost modal loop waits for, if any.
     std::optional<ModalToken> modal_token() const;
+    // The file dialogs (GetOpenFileName, GetSaveFileName) whose calls have not returned.
+    std::size_t file_dialogs_running() const;
     // Posted messages not yet retrieved, oldest first.
     std::vector<MSG> queued_messages() const;
     // GDI objects (brushes, pens, bitmaps; stock objects included) and device contexts that

@@ -405,6 +405,33 @@ TEST_F(DialogTest, OpenChecksThatTheFileExistsAndMovesTheWorkingDirectoryToIt) {
     std::filesystem::remove_all(folder);
 }
 
+struct HookFailure {};
+UINT throwing_hook(HWND, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG)
+        throw HookFailure{};
+    return 0;
+}
+
+// The framework's exit handler leaves by an exception, so a hook may end a dialog that way: the
+// dialog must not stay registered (its record lived on the unwound stack).
+TEST_F(DialogTest, AFileDialogLeftByAnExceptionLeavesNothingBehind) {
+    char file[80] = "";
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.Flags = OFN_ENABLEHOOK;
+    request.lpfnHook = throwing_hook;
+    EXPECT_THROW(GetOpenFileName(&request), HookFailure);
+    EXPECT_EQ(core().file_dialogs_running(), 0u);
+    request.lpfnHook = open_hook;
+    open_hook_inits = 0;
+    backend.answer_file_dialog({"/x.lif", 1, nullptr});
+    EXPECT_TRUE(GetOpenFileName(&request));
+    EXPECT_EQ(open_hook_inits, 1);
+    EXPECT_EQ(core().file_dialogs_running(), 0u);
+}
+
 // The program shows the chosen path in its title and keeps its directory in its settings: a name
 // given without a directory, with no initial directory, comes back as the full path.
 TEST_F(DialogTest, AChosenNameWithoutDirectoryComesBackAsTheFullPath) {

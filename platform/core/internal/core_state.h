@@ -109,6 +109,9 @@ struct ModalFrame {
     std::array<COLORREF, 16> custom_colors{};
 };
 
+// The file dialogs under way (defined with the file dialog code).
+struct FileDialogContext;
+
 struct Library {
     std::string name;
     std::vector<Core::LibraryExport> exports;
@@ -157,6 +160,11 @@ struct CoreState {
     WORD next_library_handle = 0x2000;
     UINT error_mode = 0;
     DWORD common_dialog_error = 0;
+    // Each running file dialog's context, found by its dialog window; the one being created is
+    // pending until its dialog's first message names the window. The contexts live on the stack
+    // of the calls that run them, so the list belongs to the session and ends with it.
+    std::vector<FileDialogContext*> file_dialogs;
+    FileDialogContext* pending_file_dialog = nullptr;
     int default_position_count = 0;
 };
 
