@@ -7,6 +7,8 @@
 // file atomically (a temporary file beside it, then a rename), so a crash never leaves a half-
 // written file. A malformed file is read as far as it makes sense. These functions need no
 // session. Values are single lines: a value is cut at its first carriage return or line feed.
+// Whatever else is written reads back exactly: a value with blanks at either end, or one wrapped
+// in double quotes, is stored in double quotes (reading drops one pair of surrounding quotes).
 
 #include <filesystem>
 
@@ -21,8 +23,11 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 // The leading decimal number of the value, or the default.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file);
 // Creates or replaces key=value, creating the file and the section when needed. A null value
-// deletes the key; a null key deletes the whole section. FALSE when the file cannot be written
-// (the old file then stays as it was).
+// deletes the key (every copy of it in the section); a null key deletes the whole section (and
+// any later section of the same name). FALSE when the file cannot be written (the old file then
+// stays as it was), and for a name that would not read back as itself: a section name with "]",
+// a key with "=" or starting with "[" or ";", an empty key, a line end in either, or blanks at
+// either end.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 namespace platform {

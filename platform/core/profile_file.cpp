@@ -20,24 +20,45 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+bool quoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+std::string_view unquote(std::string_view value) {
+    return quoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+// What to write so that reading gives the value back: quotes where reading would drop blanks at
+// either end, or quotes the value already has.
+std::string stored_value(std::string_view value) {
+    if (trim(value).size() != value.size() || quoted(value))
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::parse(std::string_view content) {
     ProfileFile file;
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (content.starts_with(byte_order_mark)) {
+        file.byte_order_mark_ = true;
+        content.remove_prefix(byte_order_mark.size());
+    }
     bool first_line = true;
     while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        std::string_view raw = content.substr(0, end);
-        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
-            if (first_line)
-                file.line_end_ = "\r\n";
-        }
+        const std::size_t end = std::min(content.find_first_of("\r\n"), content.size());
+        const std::string_view raw = content.substr(0, end);
+        std::size_t line_end = 0;
+        if (end < content.size())
+            line_end = content.substr(end).starts_with("\r\n") ? 2 : 1;
+        if (first_line && line_end > 0)
+            file.line_end_ = std::string(content.substr(end, line_end));
+        content.remove_prefix(end + line_end);
         first_line = false;
         Line line;
         line.text = std::string(raw);
-        const std::string_view body = trim(raw);
+        const std::string_view body = trim(raw.substr(0, raw.find('\0')));
         if (!body.empty() && body.front() == '[') {
             std::string_view name = body.substr(1);
             name = name.substr(0, name.find(']'));
@@ -48,12 +69,22 @@ ProfileFile ProfileFile::parse(std::string_view content) {
             if (equals != std::string_view::npos && !trim(body.substr(0, equals)).empty()) {
                 line.kind = Kind::entry;
                 line.name = std::string(trim(body.substr(0, equals)));
-                line.value = std::string(trim(body.substr(equals + 1)));
+                line.value = std::string(unquote(trim(body.substr(equals + 1))));
             }
         }
         file.lines_.push_back(std::move(line));
     }
     return file;
+}
+
+bool ProfileFile::storable_section(std::string_view section) {
+    return section.find_first_of("]\r\n") == std::string_view::npos &&
+           trim(section).size() == section.size();
+}
+
+bool ProfileFile::storable_key(std::string_view key) {
+    return !key.empty() && key.find_first_of("=\r\n") == std::string_view::npos &&
+           trim(key).size() == key.size() && key.front() != '[' && key.front() != ';';
 }
 
 std::size_t ProfileFile::find_section(std::string_view section) const {
@@ -131,12 +162,12 @@ void ProfileFile::set(std::string_view section, std::string_view key, std::strin
     const std::size_t existing = find_entry(header, key);
     if (existing != lines_.size()) {
         entry.name = lines_[existing].name;
-        entry.text = entry.name + "=" + entry.value;
+        entry.text = entry.name + "=" + stored_value(entry.value);
         lines_[existing] = std::move(entry);
         return;
     }
     entry.name = std::string(key);
-    entry.text = entry.name + "=" + entry.value;
+    entry.text = entry.name + "=" + stored_value(entry.value);
     std::size_t position = section_end(header);
     while (position > header + 1 && lines_[position - 1].kind == Kind::other &&
            trim(lines_[position - 1].text).empty()) {
@@ -149,21 +180,19 @@ void ProfileFile::erase_key(std::string_view section, std::string_view key) {
     const std::size_t header = find_section(section);
     if (header == lines_.size())
         return;
-    const std::size_t entry = find_entry(header, key);
-    if (entry != lines_.size())
+    for (std::size_t entry; (entry = find_entry(header, key)) != lines_.size();)
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(entry));
 }
 
 void ProfileFile::erase_section(std::string_view section) {
-    const std::size_t header = find_section(section);
-    if (header == lines_.size())
-        return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(section_end(header)));
+    for (std::size_t header; (header = find_section(section)) != lines_.size();) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(section_end(header)));
+    }
 }
 
 std::string ProfileFile::serialize() const {
-    std::string content;
+    std::string content = byte_order_mark_ ? "\xEF\xBB\xBF" : "";
     for (const Line& line : lines_) {
         content += line.text;
         content += line_end_;

@@ -154,19 +154,23 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!section || !file)
         return FALSE;
+    // A name that would not read back as itself is refused rather than cut or changed, so that
+    // the write cannot land under another name or add a copy of one that is there.
+    if (!platform::ProfileFile::storable_section(section) ||
+        (key && !platform::ProfileFile::storable_key(key))) {
+        return FALSE;
+    }
     const std::filesystem::path path = platform::profile_path(file);
     platform::ReadResult current = platform::read_profile(path);
     if (!current.complete)
         return FALSE;
     const std::string before = current.file.serialize();
-    const std::string section_name = platform::one_line(section, "]\r\n");
     if (!key) {
-        current.file.erase_section(section_name);
+        current.file.erase_section(section);
     } else if (!value) {
-        current.file.erase_key(section_name, platform::one_line(key, "=\r\n"));
+        current.file.erase_key(section, key);
     } else {
-        current.file.set(section_name, platform::one_line(key, "=\r\n"),
-                         platform::one_line(value, "\r\n"));
+        current.file.set(section, key, platform::one_line(value, "\r\n"));
     }
     const std::string after = current.file.serialize();
     if (after == before)

@@ -125,6 +125,96 @@ TEST_F(ProfileTest, HostileFilesAreReadAsFarAsTheyMakeSense) {
     EXPECT_EQ(read("FrameDelay", "General"), "0");
 }
 
+// Each write either reads back exactly, and a second write of the same name changes that entry
+// instead of adding one, or is refused and leaves the file as it was.
+TEST_F(ProfileTest, EveryWriteReadsBackExactlyOrIsRefused) {
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"plain", "Color", "Cell Color", "1,2,3", true},
+        {"blanks_inside_a_value", "Color", "Comment1", "a  b", true},
+        {"leading_blanks_of_a_value", "File", "Comment1", "   indented", true},
+        {"trailing_blanks_of_a_value", "File", "Comment1", "tail  ", true},
+        {"a_value_in_quotes", "File", "Comment1", "\"quoted\"", true},
+        {"a_lone_quote", "File", "Comment1", "\"", true},
+        {"equals_and_brackets_in_a_value", "File", "Comment1", "a=b [c] ;d", true},
+        {"bracket_inside_a_key", "File", "a[1]", "x", true},
+        {"empty_section_name", "", "Key", "x", true},
+        {"bracket_in_a_section", "Co]lor", "Key", "x", false},
+        {"equals_in_a_key", "Color", "Cell=Color", "x", false},
+        {"key_starting_a_section", "Color", "[Window]", "x", false},
+        {"key_starting_a_comment", "Color", ";note", "x", false},
+        {"empty_key", "Color", "", "x", false},
+        {"line_end_in_a_key", "Color", "a\nb", "x", false},
+        {"line_end_in_a_section", "Co\rlor", "Key", "x", false},
+        {"leading_blank_of_a_key", "Color", " Key", "x", false},
+        {"trailing_blank_of_a_section", "Color ", "Key", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_raw("[Other]\nKey=kept\n");
+        const std::string before = contents();
+        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "morvel.ini"),
+                  c.stored ? TRUE : FALSE);
+        if (!c.stored) {
+            EXPECT_EQ(contents(), before);
+            continue;
+        }
+        EXPECT_EQ(read(c.key, c.section), c.value);
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, "morvel.ini"));
+        EXPECT_EQ(read(c.key, c.section), c.value);
+        char keys[64];
+        const int length =
+            GetPrivateProfileString(c.section, nullptr, "", keys, sizeof keys, "morvel.ini");
+        EXPECT_EQ(std::string(keys, static_cast<std::size_t>(length)), std::string(c.key) + '\0')
+            << "one entry after two writes";
+    }
+}
+
+// Files written elsewhere: reading them and writing one key changes that key and nothing else,
+// never adding a second copy of a section or a key that is there.
+TEST_F(ProfileTest, ForeignFilesReadRightAndTakeAWriteWithoutDuplicates) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string after;  // after writing Key=new in [Color]
+    };
+    const Case cases[] = {
+        {"byte_order_mark", "\xEF\xBB\xBF[Color]\r\nKey=old\r\n",
+         "\xEF\xBB\xBF[Color]\r\nKey=new\r\n"},
+        {"carriage_returns_only", "[Color]\rKey=old\r[Window]\rScale=3\r",
+         "[Color]\rKey=new\r[Window]\rScale=3\r"},
+        {"zero_byte_ends_the_line", std::string("[Color]\nKey=old\0junk\n", 21),
+         "[Color]\nKey=new\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_raw(c.content);
+        EXPECT_EQ(read("Key"), "old");
+        char buffer[32];
+        EXPECT_EQ(GetPrivateProfileString("Color", "Key", "", buffer, sizeof buffer, "morvel.ini"),
+                  3)
+            << "the length counts what the buffer holds";
+        EXPECT_EQ(read("Scale", "Window", "3"), "3");
+        ASSERT_TRUE(WritePrivateProfileString("Color", "Key", "new", "morvel.ini"));
+        EXPECT_EQ(contents(), c.after);
+    }
+}
+
+TEST_F(ProfileTest, DeletingTakesEveryCopySoThatNoneComesBack) {
+    write_raw("[Color]\nKey=1\nKey=2\n[Window]\nScale=3\n[color]\nKey=4\n");
+    ASSERT_TRUE(WritePrivateProfileString("Color", "Key", nullptr, "morvel.ini"));
+    EXPECT_EQ(read("Key"), "<none>");
+    ASSERT_TRUE(WritePrivateProfileString("COLOR", nullptr, nullptr, "morvel.ini"));
+    EXPECT_EQ(read("Key"), "<none>") << "a later section of the same name goes too";
+    EXPECT_EQ(contents(), "[Window]\nScale=3\n");
+}
+
 TEST_F(ProfileTest, ValuesAndKeysCannotInjectLines) {
     ASSERT_TRUE(WritePrivateProfileString("Color", "Key", "1\n[Window]\nScale=5", "morvel.ini"));
     EXPECT_EQ(read("Key"), "1");
