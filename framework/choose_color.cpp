@@ -4,12 +4,13 @@
 
 namespace morvel {
 
-std::array<COLORREF, 16> custom_colors = {
+const std::array<COLORREF, 16> default_custom_colors = {
     RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),   RGB(0, 0, 255),
     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),
     RGB(127, 0, 0),   RGB(0, 127, 0),   RGB(127, 127, 0),   RGB(0, 0, 127),
     RGB(127, 0, 127), RGB(0, 127, 127), RGB(127, 127, 127), RGB(0, 0, 0),
 };
+std::array<COLORREF, 16> custom_colors = default_custom_colors;
 
 BOOL choose_color(HWND owner, COLORREF& color) {
     CHOOSECOLOR chooser;

@@ -1,5 +1,9 @@
 #include "framework/process_globals.h"
 
+#include "framework/choose_color.h"
+#include "framework/dialog.h"
+#include "framework/program_exit.h"
+
 namespace morvel {
 
 HINSTANCE instance_handle;
@@ -9,5 +13,19 @@ std::string window_class_name;
 WindowObject* main_window = nullptr;
 std::int16_t ctl3d_loaded = 0;
 HMODULE ctl3d_library;
+
+void reset_framework_globals() {
+    instance_handle = HINSTANCE{};
+    previous_instance = HINSTANCE{};
+    show_command = 0;
+    window_class_name.clear();
+    main_window = nullptr;
+    ctl3d_loaded = 0;
+    ctl3d_library = HMODULE{};
+    dialog_bindings.reset();
+    pending_dialog = nullptr;
+    custom_colors = default_custom_colors;
+    set_exit_handler(nullptr);
+}
 
 }  // namespace morvel

@@ -24,4 +24,9 @@ extern WindowObject* main_window;
 extern std::int16_t ctl3d_loaded;
 extern HMODULE ctl3d_library;
 
+// Puts every global of the framework back to its start value, these above and those of the
+// dialogs, the colour chooser and the exit handler (plain process exit). Tests call it before
+// and after each program, with no window left that a global could point to.
+void reset_framework_globals();
+
 }  // namespace morvel

@@ -69,17 +69,18 @@ Widget* shown_top_level() {
 class FrameworkQtTest : public ::testing::Test {
   protected:
     FrameworkQtTest() {
+        platform::reset_platform_globals();
+        reset_framework_globals();
         session = std::make_unique<platform::Session>(backend, testing_support::test_resources());
         instance_handle = session->instance();
-        previous_instance = HINSTANCE{};
         application = std::make_unique<ClassOnlyApplication>("Morvel");
     }
     ~FrameworkQtTest() override {
         EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         application.reset();
         session.reset();
-        dialog_bindings.reset();
-        pending_dialog = nullptr;
+        reset_framework_globals();
+        platform::reset_platform_globals();
     }
 
     // A step returns false while what it waits for is not on the screen yet; it is then tried

@@ -8,11 +8,10 @@
 namespace morvel::testing_support {
 
 FrameworkTest::FrameworkTest(bool with_application) {
+    reset_framework_globals();
     instance_handle = session.instance();
-    previous_instance = HINSTANCE{};
     show_command = SW_SHOWNORMAL;
-    previous_exit_handler = set_exit_handler([](int status) { throw ProgramExit{status}; });
-    saved_custom_colors = custom_colors;
+    set_exit_handler([](int status) { throw ProgramExit{status}; });
     if (with_application) {
         application.emplace("Morvel");
     }
@@ -23,14 +22,7 @@ FrameworkTest::~FrameworkTest() {
     EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never handed to the program";
     destroy_all_windows();
     application.reset();
-    set_exit_handler(previous_exit_handler);
-    main_window = nullptr;
-    window_class_name.clear();
-    dialog_bindings.reset();
-    pending_dialog = nullptr;
-    ctl3d_loaded = 0;
-    ctl3d_library = HMODULE{};
-    custom_colors = saved_custom_colors;
+    reset_framework_globals();
 }
 
 void FrameworkTest::script(std::vector<Step> more) {

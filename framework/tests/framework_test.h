@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -49,13 +48,20 @@ class FrameworkTest : public ::testing::Test {
     // next step runs. When the steps run out and the program waits, the run stalls (WM_QUIT).
     void script(std::vector<Step> steps);
 
+  private:
+    // First of the members, so that the window system's globals are reset before the session
+    // opens and again after it has ended.
+    struct PlatformGlobalsReset {
+        PlatformGlobalsReset() { platform::reset_platform_globals(); }
+        ~PlatformGlobalsReset() { platform::reset_platform_globals(); }
+    } platform_globals_reset;
+
+  protected:
     platform::HeadlessBackend backend;
     platform::Session session{backend, test_resources()};
     std::optional<TestApplication> application;
 
   private:
-    ExitHandler previous_exit_handler = nullptr;
-    std::array<COLORREF, 16> saved_custom_colors;
     std::deque<Step> steps;
 };
 

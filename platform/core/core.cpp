@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/program.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
+#include "platform/win_profile.h"
 #include "platform/win_user.h"
 
 namespace platform {
@@ -91,6 +93,13 @@ Core::Core(Backend& backend, const ResourceTable& resources)
     register_system_classes();
     state_->system_classes_registered = true;
     backend.attach(*this);
+}
+
+void reset_platform_globals() {
+    if (current_core != nullptr)
+        throw std::logic_error("a window system session is still open");
+    classes_of_last_program().clear();
+    set_profile_directory({});
 }
 
 Core::~Core() {

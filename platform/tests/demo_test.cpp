@@ -115,6 +115,9 @@ TEST(Demo, ASecondCopyUsesTheClassOfTheFirst) {
     platform::ProgramOptions second;
     second.previous_instance = HINSTANCE(0x0100);
     EXPECT_EQ(platform::run_program(second_copy::entry, {}, backend, second), 1);
+    platform::reset_platform_globals();
+    EXPECT_EQ(platform::run_program(second_copy::entry, {}, backend, second), 2)
+        << "after a reset no first copy has registered the class";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace platform_test {
 class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::reset_platform_globals();
         session_ = std::make_unique<platform::Session>(backend, resources);
         recorder = &record;
         ASSERT_NE(platform_test::register_recording_class(session_->instance()), 0);
@@ -26,6 +27,7 @@ class HeadlessTest : public ::testing::Test {
         EXPECT_EQ(backend.script_fault(), "");
         session_.reset();
         recorder = nullptr;
+        platform::reset_platform_globals();
     }
 
     HWND create_window(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND parent = HWND(),

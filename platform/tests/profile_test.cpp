@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/program.h"
 #include "platform/win_profile.h"
 
 namespace {
@@ -22,7 +23,7 @@ class ProfileTest : public ::testing::Test {
         platform::set_profile_directory(directory);
     }
     void TearDown() override {
-        platform::set_profile_directory({});
+        platform::reset_platform_globals();
         std::filesystem::remove_all(directory);
     }
     std::string read(const char* key, const char* section = "Color",

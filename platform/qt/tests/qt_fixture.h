@@ -28,6 +28,7 @@ using platform_test::Recorder;
 class QtTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::reset_platform_globals();
         session_ = std::make_unique<platform::Session>(backend, resources());
         recorder = &record;
         ASSERT_NE(platform_test::register_recording_class(session_->instance()), 0);
@@ -40,6 +41,7 @@ class QtTest : public ::testing::Test {
         step_timer_.reset();
         session_.reset();
         recorder = nullptr;
+        platform::reset_platform_globals();
     }
 
     virtual ResourceTable resources() { return {}; }
