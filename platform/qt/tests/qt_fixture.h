@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -60,6 +63,32 @@ class QtTest : public ::testing::Test {
             backend.poll_input();
             platform::dispatch_pending_messages();
         }
+    }
+
+    // Pumps until the condition holds, for at most two seconds; true when it held. On a real
+    // display the window system answers asynchronously (maps, exposures, the window manager's
+    // moves and maximizes), where the offscreen platform answers at once.
+    bool pump_until(const std::function<bool()>& done, int timeout_ms = 2000) {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            pump();
+            if (done())
+                return true;
+            if (clock.elapsed() > timeout_ms)
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
+    // Pumps until the window's Qt window is on screen and has settled (the window manager's
+    // frame, the first exposures), so that what a test does next is all that happens.
+    void wait_until_shown(HWND window) {
+        QWidget* frame = backend.widget_of(window)->window();
+        EXPECT_TRUE(pump_until([&] {
+            return frame->windowHandle() && frame->windowHandle()->isExposed();
+        })) << "the window was never exposed";
+        pump_until([] { return false; }, 100);
     }
 
     // Runs the steps one by one while the program waits (in a modal loop, say), each after the

@@ -220,7 +220,11 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     record.messages.clear();
     QWidget* frame = backend.widget_of(window);
     frame->resize(300, 200);
-    pump();
+    pump_until([&] {
+        RECT client;
+        GetClientRect(window, &client);
+        return client.right == 300 && client.bottom == 200;
+    });
     const std::vector<MSG> sizes = received(window, {WM_SIZE});
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(LOWORD(sizes.back().lParam), 300);
@@ -233,7 +237,11 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     RECT normal;
     GetWindowRect(window, &normal);
     frame->showMaximized();
-    pump();
+    // The window manager may report the new state before the new size.
+    pump_until([&] {
+        const std::vector<MSG> sizes_now = received(window, {WM_SIZE});
+        return !sizes_now.empty() && sizes_now.back().wParam == SIZE_MAXIMIZED;
+    });
     WINDOWPLACEMENT placement;
     GetWindowPlacement(window, &placement);
     EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
@@ -244,7 +252,7 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     EXPECT_EQ(received(window, {WM_SIZE}).back().wParam, SIZE_MAXIMIZED);
 
     ShowWindow(window, SW_SHOWNORMAL);
-    pump();
+    pump_until([&] { return !frame->isMaximized() && client_of(window)->size() == QSize(300, 200); });
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(client_of(window)->size(), QSize(300, 200));
 }
@@ -252,7 +260,11 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
 TEST_F(QtWindowTest, ProgramMaximizedWindowStartsMaximizedAndKeepsItsNormalRectangle) {
     const HWND window = create_window(WS_OVERLAPPEDWINDOW, HMENU(), RECT{30, 40, 330, 240});
     ShowWindow(window, SW_SHOWMAXIMIZED);
-    pump();
+    pump_until([&] {
+        RECT client;
+        GetClientRect(window, &client);
+        return backend.widget_of(window)->isMaximized() && client.right > 300;
+    });
     EXPECT_TRUE(backend.widget_of(window)->isMaximized());
     RECT client;
     GetClientRect(window, &client);
@@ -315,7 +327,7 @@ class PaintLog : public QObject {
 
 TEST_F(QtWindowTest, DrawingIsShownAndOnlyTheChangedRectangleIsRepainted) {
     const HWND window = create_window();
-    pump();
+    wait_until_shown(window);
     PaintLog log;
     client_of(window)->installEventFilter(&log);
     const HDC dc = GetDC(window);
@@ -326,7 +338,7 @@ TEST_F(QtWindowTest, DrawingIsShownAndOnlyTheChangedRectangleIsRepainted) {
     SelectObject(dc, old_brush);
     DeleteObject(brush);
     ReleaseDC(window, dc);
-    pump();
+    pump_until([&] { return !log.rects.empty(); });
     ASSERT_FALSE(log.rects.empty());
     for (const QRect& rect : log.rects)
         EXPECT_TRUE(QRect(10, 20, 5, 7).contains(rect)) << rect.x();
