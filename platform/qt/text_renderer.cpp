@@ -73,22 +73,32 @@ void draw_text_into(Surface& surface, int x, int y, std::string_view text, const
     if (bounds.left >= bounds.right || bounds.top >= bounds.bottom)
         return;
 
-    // COLORREF pixels are R, G, B, X bytes in memory: an RGBX8888 image over the same buffer.
-    QImage image(reinterpret_cast<uchar*>(surface.data()), surface.width(), surface.height(),
-                 surface.width() * 4, QImage::Format_RGBX8888);
+    // The glyphs are drawn on an opaque copy of the box: Qt blends antialiased edges against what
+    // is under them, and a surface pixel's zero high byte would read as transparent black.
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    QImage box(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row) {
+        const COLORREF* from =
+            surface.data() + static_cast<std::size_t>(bounds.top + row) * surface.width() +
+            bounds.left;
+        auto* to = reinterpret_cast<QRgb*>(box.scanLine(row));
+        for (int column = 0; column < width; ++column)
+            to[column] = qRgb(GetRValue(from[column]), GetGValue(from[column]),
+                              GetBValue(from[column]));
+    }
     {
-        QPainter painter(&image);
+        QPainter painter(&box);
         painter.setFont(qt_font);
         painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
-        painter.setClipRect(
-            QRect(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
-        painter.drawText(x, y + metrics.ascent(), qt_text);
+        painter.drawText(x - bounds.left, y - bounds.top + metrics.ascent(), qt_text);
     }
-    // Qt fills the unused byte with 255; surfaces keep it 0 so that pixels compare as COLORREFs.
-    for (int row = bounds.top; row < bounds.bottom; ++row) {
-        COLORREF* pixel = surface.data() + static_cast<std::size_t>(row) * surface.width();
-        for (int column = bounds.left; column < bounds.right; ++column)
-            pixel[column] &= 0x00FFFFFF;
+    for (int row = 0; row < height; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(box.constScanLine(row));
+        COLORREF* to = surface.data() + static_cast<std::size_t>(bounds.top + row) * surface.width() +
+                       bounds.left;
+        for (int column = 0; column < width; ++column)
+            to[column] = RGB(qRed(from[column]), qGreen(from[column]), qBlue(from[column]));
     }
 }
 

@@ -351,29 +351,73 @@ TEST_F(QtWindowTest, DrawingIsShownAndOnlyTheChangedRectangleIsRepainted) {
     client_of(window)->removeEventFilter(&log);
 }
 
-TEST_F(QtWindowTest, TextOutDrawsGlyphsIntoTheSurfaceAndKeepsPixelsComparable) {
+// Each text box pixel is a blend of the two colours: no halo darker or lighter than both, and
+// the background shows between and inside the glyphs.
+struct TextColors {
+    const char* name;
+    COLORREF text;
+    COLORREF background;
+    int mode;
+};
+
+TEST_F(QtWindowTest, TextOutBlendsGlyphsIntoTheBackgroundAndDrawsNothingOutsideItsBox) {
+    const TextColors cases[] = {
+        {"white on navy, opaque", RGB(255, 255, 255), RGB(0, 0, 128), OPAQUE},
+        {"black on white, opaque", RGB(0, 0, 0), RGB(255, 255, 255), OPAQUE},
+        {"black on white, transparent", RGB(0, 0, 0), RGB(255, 255, 255), TRANSPARENT},
+        {"yellow on grey, transparent", RGB(255, 255, 0), RGB(192, 192, 192), TRANSPARENT},
+    };
     const HWND window = create_window();
     pump();
-    const HDC dc = GetDC(window);
-    TextOut(dc, 4, 6, "Generations", 11);
-    const DWORD extent = GetTextExtent(dc, "Generations", 11);
-    ReleaseDC(window, dc);
-    const platform::Surface& surface = *core().surface(window);
-    int inked = 0;
-    int stray = 0;
-    for (int y = 0; y < 60; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            const COLORREF pixel = surface.pixel(x, y);
-            EXPECT_EQ(pixel >> 24, 0u);
-            if (pixel == RGB(255, 255, 255))
-                continue;
-            const bool inside =
-                x >= 4 && x < 4 + LOWORD(extent) && y >= 6 && y < 6 + HIWORD(extent);
-            (inside ? inked : stray) += 1;
+    for (const TextColors& colors : cases) {
+        SCOPED_TRACE(colors.name);
+        const HDC dc = GetDC(window);
+        const HBRUSH brush = CreateSolidBrush(colors.background);
+        const RECT all{0, 0, 200, 60};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SetTextColor(dc, colors.text);
+        SetBkColor(dc, colors.background);
+        SetBkMode(dc, colors.mode);
+        TextOut(dc, 4, 6, "Generations 40", 14);
+        const DWORD extent = GetTextExtent(dc, "Generations 40", 14);
+        ReleaseDC(window, dc);
+
+        const platform::Surface& surface = *core().surface(window);
+        auto between = [](int value, int a, int b) {
+            return value >= std::min(a, b) && value <= std::max(a, b);
+        };
+        int background = 0;
+        int ink = 0;
+        int box = 0;
+        int outside_changed = 0;
+        int off_blend = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const COLORREF pixel = surface.pixel(x, y);
+                ASSERT_EQ(pixel >> 24, 0u);
+                const bool inside =
+                    x >= 4 && x < 4 + LOWORD(extent) && y >= 6 && y < 6 + HIWORD(extent);
+                if (!inside) {
+                    outside_changed += pixel != colors.background;
+                    continue;
+                }
+                ++box;
+                background += pixel == colors.background;
+                ink += pixel == colors.text;
+                const bool blend =
+                    between(GetRValue(pixel), GetRValue(colors.text), GetRValue(colors.background)) &&
+                    between(GetGValue(pixel), GetGValue(colors.text), GetGValue(colors.background)) &&
+                    between(GetBValue(pixel), GetBValue(colors.text), GetBValue(colors.background));
+                off_blend += !blend;
+            }
         }
+        EXPECT_EQ(off_blend, 0);
+        EXPECT_EQ(outside_changed, 0);
+        EXPECT_GT(ink, 10);
+        // Text covers well under half of its box.
+        EXPECT_GT(background * 2, box);
     }
-    EXPECT_GT(inked, 20);
-    EXPECT_EQ(stray, 0);
 }
 
 TEST_F(QtWindowTest, ChildWindowShowsItsOwnSurfaceInsideItsParent) {
