@@ -222,12 +222,13 @@ void TopLevelView::apply_geometry() {
             // A window shown maximized first gets the size it is restored to.
             if (!frame_->isVisible())
                 frame_->setGeometry(content_rect(normal_client_rect()));
-            if (!frame_->isMaximized() || !frame_->isVisible())
-                frame_->showMaximized();
+            frame_->show_maximized();
             return;
         case ShowState::minimized:
-            if (!frame_->isMinimized() || !frame_->isVisible())
+            if (!frame_->isMinimized() || !frame_->isVisible()) {
+                frame_->forget_filled_screen();
                 frame_->showMinimized();
+            }
             return;
         default:
             break;
@@ -239,6 +240,7 @@ void TopLevelView::apply_geometry() {
     } else {
         frame_->setFixedSize(content.size());
     }
+    frame_->forget_filled_screen();
     if (frame_->isMaximized() || frame_->isMinimized())
         frame_->showNormal();
     if (frame_->geometry() != content)
@@ -254,7 +256,7 @@ void TopLevelView::reconcile_geometry() {
     ShowState show = ShowState::normal;
     if (frame_->isMinimized()) {
         show = ShowState::minimized;
-    } else if (frame_->isMaximized()) {
+    } else if (frame_->maximized()) {
         show = ShowState::maximized;
     }
     RECT window_rect = s->window_rect;

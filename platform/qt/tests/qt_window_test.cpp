@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include "platform/qt/top_level_frame.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -29,6 +30,10 @@ constexpr IconTemplate icons[] = {{1001, 2, 2, icon_pixels}};
 class QtWindowTest : public QtTest {
   protected:
     ResourceTable resources() override { return ResourceTable{menus, {}, {}, icons}; }
+
+    bool maximized(HWND window) const {
+        return static_cast<platform::qt::TopLevelFrame*>(backend.widget_of(window))->maximized();
+    }
 
     QAction* run_action(HWND window, int index) {
         QMenuBar* bar = backend.widget_of(window)->findChild<QMenuBar*>();
@@ -240,7 +245,8 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     // The window manager may report the new state before the new size.
     pump_until([&] {
         const std::vector<MSG> sizes_now = received(window, {WM_SIZE});
-        return !sizes_now.empty() && sizes_now.back().wParam == SIZE_MAXIMIZED;
+        return !sizes_now.empty() && sizes_now.back().wParam == SIZE_MAXIMIZED &&
+               LOWORD(sizes_now.back().lParam) > 300;
     });
     WINDOWPLACEMENT placement;
     GetWindowPlacement(window, &placement);
@@ -252,8 +258,8 @@ TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     EXPECT_EQ(received(window, {WM_SIZE}).back().wParam, SIZE_MAXIMIZED);
 
     ShowWindow(window, SW_SHOWNORMAL);
-    pump_until([&] { return !frame->isMaximized() && client_of(window)->size() == QSize(300, 200); });
-    EXPECT_FALSE(frame->isMaximized());
+    pump_until([&] { return !maximized(window) && client_of(window)->size() == QSize(300, 200); });
+    EXPECT_FALSE(maximized(window));
     EXPECT_EQ(client_of(window)->size(), QSize(300, 200));
 }
 
@@ -263,9 +269,9 @@ TEST_F(QtWindowTest, ProgramMaximizedWindowStartsMaximizedAndKeepsItsNormalRecta
     pump_until([&] {
         RECT client;
         GetClientRect(window, &client);
-        return backend.widget_of(window)->isMaximized() && client.right > 300;
+        return maximized(window) && client.right > 300;
     });
-    EXPECT_TRUE(backend.widget_of(window)->isMaximized());
+    EXPECT_TRUE(maximized(window));
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, client_of(window)->width());
