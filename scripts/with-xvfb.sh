@@ -32,7 +32,8 @@ trap 'exit 130' INT TERM
 # when the number is taken; either way the loop knows within a few seconds.
 display=
 for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    number=$(( $(od -An -N2 -tu2 /dev/urandom) % 80 + 20 ))
+    # Far above the numbers people and helpers pick by hand.
+    number=$(( $(od -An -N2 -tu2 /dev/urandom) % 800 + 200 ))
     if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
         continue
     fi
@@ -80,7 +81,10 @@ case "$wm" in
         done
         ;;
     twm)
-        twm >"$work/wm.log" 2>&1 &
+        # By default twm lets the user place each new window with the mouse, holding the server
+        # meanwhile; here windows go where the program puts them.
+        printf 'RandomPlacement\nUsePPosition "on"\nNoGrabServer\n' >"$work/twmrc"
+        twm -f "$work/twmrc" >"$work/wm.log" 2>&1 &
         manager=$!
         # twm announces nothing; it is ready once it has put its icon manager or menus in place,
         # which takes well under a second.

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include "platform/program.h"
@@ -46,8 +48,16 @@ void present_changed_surface(benchmark::State& state, int width, int height, int
     const HWND window = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                      HWND(), HMENU(), session.instance(), nullptr);
     QWidget* client = backend.view(window)->content();
+    // On a real display the window manager maps and exposes the window in its own time, and
+    // an unexposed window is not painted.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(client->window()->windowHandle() && client->window()->windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();  // shown and exposed
+        QCoreApplication::processEvents();
     platform::Surface& surface = const_cast<platform::Surface&>(*session.core().surface(window));
     const RECT changed{0, 0, changed_width, changed_height};
     for (int y = 0; y < surface.height(); ++y) {

@@ -88,8 +88,11 @@ class QtTest : public ::testing::Test {
         EXPECT_TRUE(pump_until([&] {
             return frame->windowHandle() && frame->windowHandle()->isExposed();
         })) << "the window was never exposed";
-        pump_until([] { return false; }, 100);
+        settle();
     }
+
+    // Pumps for a moment: a window manager may send a late configure or exposure.
+    void settle() { pump_until([] { return false; }, 150); }
 
     // Runs the steps one by one while the program waits (in a modal loop, say), each after the
     // program has taken and dispatched everything the one before did.

@@ -219,17 +219,20 @@ TEST_F(QtWindowTest, ClientAreaSitsWhereTheCoreHasIt) {
 
 TEST_F(QtWindowTest, UserResizeSendsSizeAndMaximizeKeepsTheNormalRectangle) {
     const HWND window = create_window();
-    pump();
+    wait_until_shown(window);
     RECT before;
     GetWindowRect(window, &before);
     record.messages.clear();
     QWidget* frame = backend.widget_of(window);
     frame->resize(300, 200);
-    pump_until([&] {
+    const auto client_is_300_by_200 = [&] {
         RECT client;
         GetClientRect(window, &client);
         return client.right == 300 && client.bottom == 200;
-    });
+    };
+    pump_until(client_is_300_by_200);
+    settle();
+    pump_until(client_is_300_by_200);
     const std::vector<MSG> sizes = received(window, {WM_SIZE});
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(LOWORD(sizes.back().lParam), 300);
