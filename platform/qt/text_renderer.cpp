@@ -57,7 +57,10 @@ void draw_text_into(Surface& surface, int x, int y, std::string_view text, const
                     COLORREF color, const RECT& clip) {
     if (text.empty())
         return;
-    const QFont qt_font = font_for(font);
+    // Whole pixels, as the original system's bitmap fonts draw them: each pixel is text or what
+    // was under it, the same on every display, and small digits stay readable.
+    QFont qt_font = font_for(font);
+    qt_font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(qt_font);
     const QString qt_text = to_qt(text);
     // The glyphs' box, widened by a pixel for antialiased edges and overhangs.
