@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/benchmark_dialog.h"
 #include "app/options_dialog.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
@@ -112,6 +113,46 @@ TEST_F(DialogCommandTest, ARuleTypedInOptionsRulesTheNextSingleStep) {
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> seeds_result = {
         {10, 9}, {11, 9}, {10, 11}, {11, 11}};
     EXPECT_EQ(after, seeds_result);
+}
+
+TEST_F(DialogCommandTest, AfterAnInterruptedBenchmarkGoAndSingleWorkAtOnce) {
+    bool armed = false;
+    std::uint32_t generation_at_go = 0;
+    std::uint32_t generation_after = 0;
+    backend.set_poll_hook([&](platform::HeadlessBackend& b) {
+        if (armed && run_state == run_running && generation_count - generation_at_go >= 5) {
+            armed = false;
+            b.type_char('x');
+        }
+    });
+    EXPECT_EQ(run({
+                  keys("!"),
+                  keys("B"),
+                  [&](platform::HeadlessBackend& b) {
+                      b.set_control_text(b.dialog(), benchmark_control::generations, "1000000");
+                      generation_at_go = generation_count;
+                      armed = true;
+                      b.click_control(b.dialog(), benchmark_control::go);
+                  },
+                  at_idle([&] {
+                      EXPECT_FALSE(armed) << "the key arrived during the run";
+                      EXPECT_EQ(run_state, run_stopped);
+                      generation_after = generation_count;
+                  }),
+                  keys("o"),
+                  at_idle([&] { EXPECT_EQ(generation_count, generation_after + 1); }),
+                  keys("g"),
+                  wait(200),
+                  at_idle([&] {
+                      EXPECT_EQ(run_state, run_running);
+                      EXPECT_GT(generation_count, generation_after + 1);
+                  }),
+                  keys("g"),
+              }),
+              0);
+    EXPECT_LT(generation_after - generation_at_go, 1000000u);
+    EXPECT_EQ(benchmark_gens, 1000000);
+    EXPECT_TRUE(backend.message_boxes().empty()) << "no report after an early end";
 }
 
 struct HelpCase {
