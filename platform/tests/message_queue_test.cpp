@@ -121,19 +121,22 @@ TEST_F(MessageQueueTest, KeypadKeysDependOnNumLock) {
 }
 
 TEST_F(MessageQueueTest, MousePositionsAreSigned16BitAndCaptureRedirectsThem) {
-    const HWND window = create_window();
+    const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(), HMENU(),
+                                      {300, 200, 700, 500});
     const HWND other = create_window();
     ValidateRect(window, nullptr);
     ValidateRect(other, nullptr);
     SetCapture(window);
     const RECT a = core().window(window)->client_rect;
     const RECT b = core().window(other)->client_rect;
-    backend.mouse_move(other, {0, 0});  // left of and above the capture window's client area?
+    ASSERT_NE(b.left - a.left, 0);
+    ASSERT_NE(b.top - a.top, b.left - a.left) << "a swap of x and y must show";
+    backend.mouse_move(other, {3, 4});  // left of and above the capture window's client area
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, window);
-    EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), b.left - a.left);
-    EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), b.top - a.top);
+    EXPECT_EQ(static_cast<short>(LOWORD(msg.lParam)), b.left - a.left + 3);
+    EXPECT_EQ(static_cast<short>(HIWORD(msg.lParam)), b.top - a.top + 4);
     ReleaseCapture();
     backend.mouse_move(window, {-5, -7});
     ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
@@ -142,19 +145,33 @@ TEST_F(MessageQueueTest, MousePositionsAreSigned16BitAndCaptureRedirectsThem) {
 }
 
 TEST_F(MessageQueueTest, DoubleClicksNeedTheClassStyleAndTheTimeLimit) {
-    const HWND window = create_window();
-    ValidateRect(window, nullptr);
-    backend.click(window, {5, 5});
-    backend.click(window, {5, 5});
-    backend.advance_clock(1000);
-    backend.click(window, {5, 5});
-    std::vector<UINT> downs;
-    MSG msg;
-    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_LBUTTONUP)
-            downs.push_back(msg.message);
+    ASSERT_NE(register_recording_class(instance(), "NoDoubleClicks", 0), 0);
+    struct Case {
+        const char* class_name;
+        std::vector<UINT> downs;
+    };
+    const Case cases[] = {
+        {"Test", {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}},
+        {"NoDoubleClicks", {WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        const HWND window = CreateWindow(c.class_name, "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                                         20, 400, 300, HWND(), HMENU(), instance(), nullptr);
+        ValidateRect(window, nullptr);
+        backend.click(window, {5, 5});
+        backend.click(window, {5, 5});
+        backend.advance_clock(1000);
+        backend.click(window, {5, 5});
+        std::vector<UINT> downs;
+        MSG msg;
+        while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == window && msg.message != WM_LBUTTONUP && msg.message != WM_MOUSEMOVE)
+                downs.push_back(msg.message);
+        }
+        EXPECT_EQ(downs, c.downs);
+        DestroyWindow(window);
     }
-    EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
 }
 
 // A left click and a quick right click on the same spot (draw a cell, then recentre) are two

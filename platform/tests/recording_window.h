@@ -34,14 +34,15 @@ inline LRESULT recording_procedure(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-inline ATOM register_recording_class(HINSTANCE instance) {
+inline ATOM register_recording_class(HINSTANCE instance, const char* name = "Test",
+                                     UINT style = CS_DBLCLKS) {
     WNDCLASS window_class;
-    window_class.style = CS_DBLCLKS;
+    window_class.style = style;
     window_class.lpfnWndProc = recording_procedure;
     window_class.cbWndExtra = 4;
     window_class.hInstance = instance;
     window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    window_class.lpszClassName = "Test";
+    window_class.lpszClassName = name;
     return RegisterClass(&window_class);
 }
 
