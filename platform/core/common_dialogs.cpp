@@ -134,6 +134,44 @@ BOOL file_dialog_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
+// What the dialog knows of the chosen file when it decides whether to take it.
+struct ChosenFile {
+    FileDialogKind kind;
+    DWORD flags;
+    bool exists;
+    bool directory_exists;
+    bool writable;
+};
+
+// A choice the dialog refuses, with the message that follows the chosen path; the dialog then
+// stays for another choice. The first that applies is shown.
+struct Refusal {
+    bool (*applies)(const ChosenFile& file);
+    const char* text;
+};
+
+constexpr Refusal refusals[] = {
+    {[](const ChosenFile& file) { return (file.flags & OFN_FILEMUSTEXIST) && !file.exists; },
+     "File not found.\nPlease verify the correct filename was given."},
+    {[](const ChosenFile& file) {
+         return (file.flags & OFN_PATHMUSTEXIST) && !file.directory_exists;
+     },
+     "Path not found.\nPlease verify the correct path was given."},
+    {[](const ChosenFile& file) {
+         return file.kind == FileDialogKind::save && (file.flags & OFN_NOREADONLYRETURN) &&
+                file.exists && !file.writable;
+     },
+     "This file exists and is read-only.\nUse a different filename."},
+};
+
+const Refusal* refusal_of(const ChosenFile& file) {
+    for (const Refusal& refusal : refusals) {
+        if (refusal.applies(file))
+            return &refusal;
+    }
+    return nullptr;
+}
+
 std::vector<FileFilter> parse_filters(const char* filter) {
     std::vector<FileFilter> filters;
     if (!filter)
@@ -252,26 +290,12 @@ BOOL run_file_dialog(OPENFILENAME* request, FileDialogKind kind) {
         const bool exists = std::filesystem::exists(path, error);
         const std::filesystem::path parent =
             path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-        if ((request->Flags & OFN_FILEMUSTEXIST) && !exists) {
-            MessageBox(dialog,
-                       (chosen + "\nFile not found.\nPlease verify the correct filename was given.")
-                           .c_str(),
-                       title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-            continue;
-        }
-        if ((request->Flags & OFN_PATHMUSTEXIST) && !std::filesystem::is_directory(parent, error)) {
-            MessageBox(
-                dialog,
-                (chosen + "\nPath not found.\nPlease verify the correct path was given.").c_str(),
-                title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-            continue;
-        }
-        if (kind == FileDialogKind::save && exists && (request->Flags & OFN_NOREADONLYRETURN) &&
-            access(chosen.c_str(), W_OK) != 0) {
-            MessageBox(dialog,
-                       (chosen + "\nThis file exists and is read-only.\nUse a different filename.")
-                           .c_str(),
-                       title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        const ChosenFile checked{kind, request->Flags, exists,
+                                 std::filesystem::is_directory(parent, error),
+                                 exists && access(chosen.c_str(), W_OK) == 0};
+        if (const Refusal* refusal = refusal_of(checked)) {
+            MessageBox(dialog, (chosen + "\n" + refusal->text).c_str(), title.c_str(),
+                       MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         if (kind == FileDialogKind::save && exists && (request->Flags & OFN_OVERWRITEPROMPT) &&

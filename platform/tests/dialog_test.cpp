@@ -1,5 +1,10 @@
 // Modal dialogs and their controls, message boxes, and the common dialogs, driven by control id.
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -474,6 +479,82 @@ TEST_F(DialogTest, APathLongerThanTheBufferIsReportedAndTheDialogStays) {
     EXPECT_EQ(backend.message_boxes()[0].request.caption, "Save life pattern");
     EXPECT_NE(backend.message_boxes()[0].request.text.find("too long"), std::string::npos);
     EXPECT_EQ(backend.file_dialogs().size(), 2u);
+}
+
+// Root may write any file: a file is read-only only to someone else. Ends the process when the
+// change of user fails.
+void become_an_ordinary_user() {
+    constexpr uid_t nobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+                           setresuid(nobody, nobody, nobody) != 0)) {
+        std::fputs("cannot become an ordinary user\n", stderr);
+        _exit(100);
+    }
+}
+
+// Each choice that the flags forbid is refused with its message and the dialog stays for the
+// next choice (a writable file beside it, which is taken); without the flag the choice is taken.
+TEST_F(DialogTest, FileDialogsRefuseWhatTheirFlagsForbidAndStay) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("platform_refusal_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    std::ofstream(folder / "present.lif") << "#P\n";
+    std::ofstream(folder / "locked.lif") << "#P\n";
+    chmod((folder / "present.lif").c_str(), 0666);
+    chmod((folder / "locked.lif").c_str(), 0444);
+    struct Case {
+        const char* name;
+        platform::FileDialogKind kind;
+        DWORD flags;
+        const char* chosen;
+        const char* refusal;  // null: the first choice is taken
+    };
+    const Case cases[] = {
+        {"missing_file", platform::FileDialogKind::open, OFN_FILEMUSTEXIST, "missing.lif", "File not found"},
+        {"missing_file_allowed", platform::FileDialogKind::open, 0, "missing.lif", nullptr},
+        {"missing_directory", platform::FileDialogKind::save, OFN_PATHMUSTEXIST, "nowhere/x.lif",
+         "Path not found"},
+        {"missing_directory_allowed", platform::FileDialogKind::save, 0, "nowhere/x.lif", nullptr},
+        {"read_only_file", platform::FileDialogKind::save, OFN_NOREADONLYRETURN, "locked.lif",
+         "This file exists and is read-only"},
+        {"read_only_file_allowed", platform::FileDialogKind::save, 0, "locked.lif", nullptr},
+        {"read_only_file_opened", platform::FileDialogKind::open, OFN_NOREADONLYRETURN, "locked.lif",
+         nullptr},
+        {"writable_file", platform::FileDialogKind::save, OFN_NOREADONLYRETURN | OFN_PATHMUSTEXIST,
+         "present.lif", nullptr},
+    };
+    // In a child process as an ordinary user; the exit status tells how the dialog went.
+    const auto run = [&](const Case& c) {
+        become_an_ordinary_user();
+        char file[256] = "";
+        OPENFILENAME request;
+        request.hwndOwner = owner;
+        request.lpstrFile = file;
+        request.nMaxFile = sizeof file;
+        request.lpstrInitialDir = folder.c_str();
+        request.Flags = c.flags | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+        backend.answer_file_dialog({c.chosen, 1, nullptr});
+        backend.answer_file_dialog({"present.lif", 1, nullptr});
+        const BOOL taken = c.kind == platform::FileDialogKind::open ? GetOpenFileName(&request)
+                                                          : GetSaveFileName(&request);
+        const std::filesystem::path expected = folder / (c.refusal ? "present.lif" : c.chosen);
+        const auto& boxes = backend.message_boxes();
+        const bool refused_right =
+            c.refusal ? boxes.size() == 1 &&
+                            boxes[0].request.text.starts_with((folder / c.chosen).string() +
+                                                              "\n" + c.refusal)
+                      : boxes.empty();
+        for (const auto& box : boxes)
+            std::fprintf(stderr, "message: %s\n", box.request.text.c_str());
+        std::fprintf(stderr, "taken: %d, file: %s\n", taken, file);
+        _exit(taken && expected == file && refused_right ? 0 : 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(run(c), ::testing::ExitedWithCode(0), "");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DialogTest, ChooseColorReadsAndWritesBackTheSixteenCustomColours) {
