@@ -1,8 +1,12 @@
 // Profile files: round trips, look-up rules, deletion, atomic replacement and hostile files.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +114,67 @@ TEST_F(ProfileTest, AFailedWriteReportsFalseAndChangesNothing) {
     EXPECT_FALSE(WritePrivateProfileString("Color", "Cell Color", "1,1,1",
                                            (directory / "blocker" / "x.ini").c_str()));
     EXPECT_EQ(std::filesystem::file_size(directory / "blocker"), 34u);
+}
+
+// A settings file kept elsewhere through a link is written where the link points, and the link
+// stays.
+TEST_F(ProfileTest, AWriteGoesThroughALinkToItsFile) {
+    std::filesystem::create_directories(directory / "real");
+    std::ofstream(directory / "real" / "settings.ini") << "[Color]\r\nCell Color=1,1,1\r\n";
+    std::filesystem::create_symlink("real/settings.ini", directory / "morvel.ini");
+    ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "2,2,2", "morvel.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(directory / "morvel.ini"));
+    std::ifstream real(directory / "real" / "settings.ini");
+    std::stringstream text;
+    text << real.rdbuf();
+    EXPECT_NE(text.str().find("Cell Color=2,2,2"), std::string::npos) << text.str();
+}
+
+// A file the user may not write is refused with FALSE and stays, even in a directory that would
+// let a rename replace it. Run as an ordinary user (root drops to nobody in a child).
+TEST_F(ProfileTest, AFileThatMayNotBeWrittenIsRefusedAndKept) {
+    write_raw("[Color]\r\nCell Color=1,1,1\r\n");
+    std::filesystem::permissions(directory, std::filesystem::perms::all);
+    ::chmod((directory / "morvel.ini").c_str(), 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0)) {
+            ::_exit(100);
+        }
+        ::_exit(WritePrivateProfileString("Color", "Cell Color", "2,2,2", "morvel.ini") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 100: no ordinary user";
+    EXPECT_EQ(read("Cell Color"), "1,1,1");
+}
+
+// Root writing another user's settings file (under sudo, say) does not take it over.
+TEST_F(ProfileTest, AReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file another owner";
+    }
+    write_raw("[Color]\r\nCell Color=1,1,1\r\n");
+    ASSERT_EQ(::chown((directory / "morvel.ini").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "2,2,2", "morvel.ini"));
+    struct stat status {};
+    ASSERT_EQ(::stat((directory / "morvel.ini").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(read("Cell Color"), "2,2,2");
+}
+
+// The temporary file beside a name of the longest length a directory takes must still fit.
+TEST_F(ProfileTest, AFileNameOfTheLongestLengthIsWritten) {
+    std::filesystem::create_directories(directory);
+    const std::string longest = (directory / std::string(NAME_MAX, 'n')).string();
+    ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "1,1,1", longest.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "2,2,2", longest.c_str()));
+    char buffer[32];
+    GetPrivateProfileString("Color", "Cell Color", "", buffer, sizeof buffer, longest.c_str());
+    EXPECT_STREQ(buffer, "2,2,2");
 }
 
 TEST_F(ProfileTest, HostileFilesAreReadAsFarAsTheyMakeSense) {
