@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
+#include "app/retune_period.h"
 #include "display/cell_renderer.h"
 #include "display/companion_windows.h"
 #include "display/run_state.h"
@@ -19,8 +20,6 @@ namespace morvel {
 namespace {
 
 constexpr UINT first_tick_period_ms = 100;
-// The period goes to SetTimer as a 16-bit count; a tick longer than that is clamped rather
-// than wrapped to a short period.
 constexpr DWORD longest_period_ms = 65535;
 
 void report_timer_failure(HWND window) {
@@ -28,6 +27,12 @@ void report_timer_failure(HWND window) {
 }
 
 }  // namespace
+
+DWORD retune_period(DWORD elapsed_ms, std::int16_t delay_ms) {
+    const DWORD period =
+        elapsed_ms + elapsed_ms / 10 + static_cast<DWORD>(std::max<int>(delay_ms, 0));
+    return period < elapsed_ms ? longest_period_ms : std::min(period, longest_period_ms);
+}
 
 void MainWindow::start_run() {
     if (run_state != run_stopped) {
@@ -93,8 +98,7 @@ LONG MainWindow::on_run_tick(WPARAM, LPARAM) {
     const HDC dc = GetDC(hwnd);
     paint_changed(dc);
     ReleaseDC(hwnd, dc);
-    const DWORD elapsed = timeGetTime() - t0;
-    const DWORD period = elapsed + elapsed / 10 + static_cast<DWORD>(std::max<int>(tick_delay, 0));
+    const DWORD period = retune_period(timeGetTime() - t0, tick_delay);
 
     // A tick already queued when the run was stopped still computes and draws its generation.
     if (run_state == run_stopped) {
@@ -104,7 +108,7 @@ LONG MainWindow::on_run_tick(WPARAM, LPARAM) {
         return 0;
     }
     KillTimer(hwnd, run_timer_id);
-    if (SetTimer(hwnd, run_timer_id, std::min(period, longest_period_ms), nullptr)) {
+    if (SetTimer(hwnd, run_timer_id, period, nullptr)) {
         retune_countdown = retune_interval;
     } else {
         stop_run();

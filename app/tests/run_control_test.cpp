@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window_globals.h"
+#include "app/retune_period.h"
 #include "display/companion_windows.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
@@ -170,6 +171,30 @@ TEST_F(RunControlTest, FirstTickRetunesAndThenEveryTwentyFirst) {
                   at_idle([] { EXPECT_EQ(generation_count, 23u); }),
               }),
               0);
+}
+
+TEST(RetunePeriodTest, IsTheTickPlusATenthPlusTheDelayUpToTheLongestPeriod) {
+    struct Case {
+        DWORD elapsed;
+        std::int16_t delay;
+        DWORD period;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {9, 0, 9},
+        {10, 0, 11},
+        {100, 10, 120},
+        {0, 10000, 10000},
+        {0, -5, 0},
+        {59577, 0, 65534},
+        {59578, 0, 65535},
+        {60000, 10000, 65535},
+        {0xFFFFFFFF, 0, 65535},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(retune_period(c.elapsed, c.delay), c.period)
+            << c.elapsed << " ms with a delay of " << c.delay;
+    }
 }
 
 TEST_F(RunControlTest, FrameDelayKeysRetuneAtTheNextTick) {
