@@ -151,5 +151,14 @@ TEST(SampleCollection, EverySampleIsTested) {
     EXPECT_EQ(files, tested);
 }
 
+// The help's page of samples names each of them with its file.
+TEST(SampleCollection, EverySampleIsListedInTheHelp) {
+    const std::string page = read_file(MORVEL_HELP_SAMPLES_PAGE);
+    ASSERT_FALSE(page.empty());
+    for (const SampleCase& c : samples) {
+        EXPECT_NE(page.find("(" + std::string(c.file) + ".lif)"), std::string::npos) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace morvel::testing
