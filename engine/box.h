@@ -1,6 +1,7 @@
 #pragma once
 // One 8x8 block of cells, the unit in which the plane exists.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace morvel {
@@ -25,6 +26,7 @@ struct alignas(64) Box {
     uint32_t old_cells[2];
     uint32_t empty_gens;
     uint32_t counts[8];
+    uint32_t mirror_index;
     Box* up;
     Box* down;
     Box* left;
@@ -36,6 +38,7 @@ struct alignas(64) Box {
 };
 
 static_assert(sizeof(Box) <= 128, "a Box record must fit in two cache lines");
+static_assert(offsetof(Box, up) == 64, "the step's data must fill the first cache line");
 
 // Non-zero when the cell in column c, row r (0..7) of the box is live.
 inline uint32_t box_test_bit(const Box* box, unsigned c, unsigned r) {

@@ -6,6 +6,7 @@
 
 #include "engine/engine_heap.h"
 #include "engine/life_plane.h"
+#include "engine/step_mirror.h"
 
 namespace morvel {
 
@@ -59,12 +60,17 @@ void refill_free_boxes() {
     if (slab == nullptr) {
         throw Exception{box_allocation_error};
     }
+    if (!reserve_mirror_indices(records_allocated + record_count)) {
+        heap_release(slab);
+        throw Exception{box_allocation_error};
+    }
     slabs = slab;
     records_allocated += record_count;
     next_slab_records = std::min(next_slab_records * 2, largest_slab_records);
     // Pushed last to first, so that records are taken in address order.
     Box* records = slab_records(slab);
     for (uint32_t i = record_count; i-- > 0;) {
+        records[i].mirror_index = records_allocated - record_count + 1 + i;
         records[i].list_next = free_boxes;
         free_boxes = &records[i];
     }
@@ -89,6 +95,7 @@ void release_all_box_records() {
     }
     free_boxes = nullptr;
     records_allocated = 0;
+    release_mirror();
     next_slab_records = first_slab_records;
 }
 

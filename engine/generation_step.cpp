@@ -1,246 +1,234 @@
 #include "engine/generation_step.h"
 
+#include <utility>
+
 #include "engine/box.h"
+#include "engine/box_records.h"
 #include "engine/life_plane.h"
+#include "engine/next_state_pass.h"
 #include "engine/rule_tables.h"
+#include "engine/step_mirror.h"
+
+#ifndef NDEBUG
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#endif
+
+// How one generation is computed. The records are what everyone sees; the step keeps its own
+// copy of the cells and links (step_mirror.h) and runs four passes:
+//   scan       in record order: reads every record's cells into the mirror (so an edit made
+//              between steps, by any means, is seen) and lists the boxes whose edge cells lack a
+//              linked neighbour;
+//   link       the listed boxes in list order: creates and links the neighbours exactly as the
+//              plain two-pass step would, so the list, the hash chains and the links come out the
+//              same (boxes are created only here, and only here can the step fail);
+//   next state in record order: each box's next cells, bit-sliced from its own cells and its
+//              eight neighbours' in the mirror (next_cells.h, next_state_pass.h), into the
+//              mirror's second cell array, and written back into its record (old cells, cells,
+//              empty steps); the boxes due for release are listed. The two cell arrays then
+//              swap;
+//   release    the listed boxes in list order, so the free list comes out the same.
+// What makes this the plain step's result: after the link pass every box that holds a live cell
+// next to a box's edge or corner is linked to that box directly or through the orthogonal
+// neighbour on its way (the plain step creates exactly those links to spread its counts), so the
+// compute sees every live neighbour; a box that does not exist has no cells and gets no births,
+// as in the plain step; and releases, which only remove boxes that are empty and stay empty, are
+// done after all next states are known, in the plain step's order. No count accumulators are
+// used: they stay zero, also after a failed allocation.
 
 namespace morvel {
 
 namespace {
 
-// Adding one neighbour to column 0 or column 7 of a count word.
-constexpr uint32_t column_0_one = 0x00000001;
-constexpr uint32_t column_7_one = 0x10000000;
 constexpr uint32_t left_column_cells = 0x01010101;
 constexpr uint32_t right_column_cells = 0x80808080;
 
-// Each find_or_create_box below sets the new link pair in both boxes at once, so that the links
-// stay paired even when a later creation in the same box throws.
+// The links of the link pass. The mirror's link is read first: when it is set the record's is too
+// and nothing else is needed. Otherwise the record's link decides, and only then is the neighbour
+// found or created. Each creation sets the new link pair in both boxes, records and mirror, before
+// anything else can throw, so that the links stay paired when a later creation fails.
+using Side = Box* Box::*;
+using MirrorSide = uint32_t* StepMirror::*;
 
-Box* up_of(Box* box) {
-    if (box->up == nullptr) {
-        box->up = find_or_create_box(box->x, box->y - 8);
-        box->up->down = box;
+struct Direction {
+    Side side;
+    Side opposite;
+    MirrorSide mirror_side;
+    MirrorSide mirror_opposite;
+    uint32_t dx;
+    uint32_t dy;
+};
+
+constexpr Direction up{&Box::up, &Box::down, &StepMirror::up, &StepMirror::down, 0, ~7u};
+constexpr Direction down{&Box::down, &Box::up, &StepMirror::down, &StepMirror::up, 0, 8};
+constexpr Direction left{&Box::left, &Box::right, &StepMirror::left, &StepMirror::right, ~7u, 0};
+constexpr Direction right{&Box::right, &Box::left, &StepMirror::right, &StepMirror::left, 8, 0};
+
+[[gnu::noinline]] uint32_t link_slowly(uint32_t index, const Direction& d) {
+    Box* box = step_mirror.records[index];
+    Box* neighbour = box->*d.side;
+    if (neighbour == nullptr) {
+        neighbour = find_or_create_box(box->x + d.dx, box->y + d.dy);
+        box->*d.side = neighbour;
+        neighbour->*d.opposite = box;
     }
-    return box->up;
+    // Creation may have grown the mirror: nothing of it is held across the call.
+    (step_mirror.*d.mirror_side)[index] = neighbour->mirror_index;
+    (step_mirror.*d.mirror_opposite)[neighbour->mirror_index] = index;
+    return neighbour->mirror_index;
 }
 
-Box* down_of(Box* box) {
-    if (box->down == nullptr) {
-        box->down = find_or_create_box(box->x, box->y + 8);
-        box->down->up = box;
-    }
-    return box->down;
+inline uint32_t linked(uint32_t index, const Direction& d) {
+    const uint32_t neighbour = (step_mirror.*d.mirror_side)[index];
+    return neighbour != 0 ? neighbour : link_slowly(index, d);
 }
 
-Box* left_of(Box* box) {
-    if (box->left == nullptr) {
-        box->left = find_or_create_box(box->x - 8, box->y);
-        box->left->right = box;
+// The neighbours a box's edge cells need, in the order up, down, left (then its upper and lower
+// neighbours), right (then its neighbours), exactly as the box list order and the links require.
+void link_neighbours(uint32_t index, uint64_t cells) {
+    const uint32_t low = static_cast<uint32_t>(cells);
+    const uint32_t high = static_cast<uint32_t>(cells >> 32);
+    if ((low & 0xFF) != 0) {
+        linked(index, up);
     }
-    return box->left;
-}
-
-Box* right_of(Box* box) {
-    if (box->right == nullptr) {
-        box->right = find_or_create_box(box->x + 8, box->y);
-        box->right->left = box;
-    }
-    return box->right;
-}
-
-// The cells of one column (0 or 7) of a box as a row byte: bit r is the cell in row r. The
-// multiplication gathers bits 0, 8, 16, 24 of a word into bits 24..27 without carries.
-uint32_t column_bits(uint32_t low, uint32_t high, unsigned shift) {
-    const uint32_t top = (((low >> shift) & left_column_cells) * 0x01020408u) >> 24;
-    const uint32_t bottom = (((high >> shift) & left_column_cells) * 0x01020408u) >> 24;
-    return top | (bottom << 4);
-}
-
-// Adds into the counts of the neighbour beside a box edge column: row k of the neighbour's
-// column next to the edge gains one for each live edge cell in rows k-1, k, k+1, which is field k
-// of the column read as a row through RowSpreadTable. `field_shift` moves a field into the
-// neighbour's column: 28 for column 7, 0 for column 0.
-void spread_edge_column(uint32_t* counts, uint32_t column, unsigned field_shift) {
-    const uint32_t spread = RowSpreadTable[column];
-    for (unsigned k = 0; k < 8; ++k) {
-        counts[k] += ((spread >> (4 * k)) & 0xF) << field_shift;
-    }
-}
-
-// Pass 1 for one box with live cells: its cells' contributions to its own counts and to those
-// of the neighbouring boxes, which are created where an edge cell needs them, in the order up,
-// down, left (then its upper and lower corner neighbours), right (then its corners). The own
-// counts are summed in locals; no neighbour is the box itself, so the order of the additions is
-// free.
-void spread_box(Box* box) {
-    const uint32_t low = box->cells[0];
-    const uint32_t high = box->cells[1];
-    const uint32_t row0 = low & 0xFF;
-    const uint32_t row7 = high >> 24;
-
-    if (row0 != 0) {
-        up_of(box)->counts[7] += RowSpreadTable[row0];
-    }
-    if (row7 != 0) {
-        down_of(box)->counts[0] += RowSpreadTable[row7];
+    if ((high >> 24) != 0) {
+        linked(index, down);
     }
     if (((low | high) & left_column_cells) != 0) {
-        Box* left = left_of(box);
+        const uint32_t l = linked(index, left);
         if ((low & 0x01) != 0) {
-            up_of(left)->counts[7] += column_7_one;
+            linked(l, up);
         }
         if ((high & 0x01000000) != 0) {
-            down_of(left)->counts[0] += column_7_one;
+            linked(l, down);
         }
-        spread_edge_column(left->counts, column_bits(low, high, 0), 28);
     }
     if (((low | high) & right_column_cells) != 0) {
-        Box* right = right_of(box);
+        const uint32_t r = linked(index, right);
         if ((low & 0x80) != 0) {
-            up_of(right)->counts[7] += column_0_one;
+            linked(r, up);
         }
         if ((high & 0x80000000) != 0) {
-            down_of(right)->counts[0] += column_0_one;
-        }
-        spread_edge_column(right->counts, column_bits(low, high, 7), 0);
-    }
-
-    // Row r adds to rows r-1 and r+1 and, without the cell itself, to row r; an empty row adds
-    // zero, so no row is tested.
-    uint32_t counts[8];
-    for (unsigned r = 0; r < 8; ++r) {
-        counts[r] = box->counts[r];
-    }
-    for (unsigned r = 0; r < 8; ++r) {
-        const uint32_t row = ((r < 4 ? low : high) >> (8 * (r & 3))) & 0xFF;
-        if (r > 0) {
-            counts[r - 1] += RowSpreadTable[row];
-        }
-        counts[r] += SideSpreadTable[row];
-        if (r < 7) {
-            counts[r + 1] += RowSpreadTable[row];
-        }
-    }
-    for (unsigned r = 0; r < 8; ++r) {
-        box->counts[r] = counts[r];
-    }
-}
-
-// The next state of one half of a box (rows 4*half .. 4*half+3); empties those counts. A
-// half-row whose four counts are zero is dead next: its lookup is made anyway and masked off,
-// which costs less than a branch that the soup makes unpredictable.
-uint32_t decide_half(const uint8_t* rules, uint32_t* counts, uint32_t old) {
-    uint32_t next = 0;
-    for (unsigned i = 0; i < 4; ++i) {
-        const uint32_t a = counts[i];
-        const unsigned shift = 8 * i;
-        const uint32_t left = a & 0xFFFF;
-        const uint32_t right = a >> 16;
-        const uint32_t left_next = rules[(left << 4) | ((old >> shift) & 0xF)];
-        const uint32_t right_next = rules[(right << 4) | ((old >> (shift + 4)) & 0xF)];
-        next |= (left_next & (0u - uint32_t{left != 0})) << shift;
-        next |= (right_next & (0u - uint32_t{right != 0})) << (shift + 4);
-        counts[i] = 0;
-    }
-    return next;
-}
-
-bool has_counts(const Box* box) {
-    uint32_t any = 0;
-    for (unsigned r = 0; r < 8; ++r) {
-        any |= box->counts[r];
-    }
-    return any != 0;
-}
-
-// Pass 2 for one box: next cells, cell count, empty-step count; may release the box.
-void decide_box(Box* box, const uint8_t* rules, const uint8_t* bit_counts) {
-    const uint32_t old_low = box->cells[0];
-    const uint32_t old_high = box->cells[1];
-    box->old_cells[0] = old_low;
-    box->old_cells[1] = old_high;
-    uint32_t low = 0;
-    uint32_t high = 0;
-    if ((old_low | old_high) != 0 || has_counts(box)) {
-        low = decide_half(rules, &box->counts[0], old_low);
-        high = decide_half(rules, &box->counts[4], old_high);
-    }
-    box->cells[0] = low;
-    box->cells[1] = high;
-    if (count_cells != 0) {
-        cell_count += bit_counts[low >> 16] + bit_counts[low & 0xFFFF] + bit_counts[high >> 16] +
-                      bit_counts[high & 0xFFFF];
-    }
-    if ((low | high) != 0) {
-        box->empty_gens = 0;
-    } else if (++box->empty_gens > empty_box_limit) {
-        release_box(box);
-    }
-}
-
-void discard_counts() {
-    for (Box* box = box_list; box != nullptr; box = box->list_next) {
-        for (uint32_t& count : box->counts) {
-            count = 0;
+            linked(r, down);
         }
     }
 }
 
-// The list is walked by pointer chasing through records that need not be in cache; a second
-// pointer runs a few boxes ahead and prefetches both lines of each record, so that the loads of
-// several boxes overlap. Releasing the current box leaves the boxes ahead untouched, and created
-// boxes go behind the walk, so the pointer ahead stays on the list.
-class ListPrefetcher {
-  public:
-    explicit ListPrefetcher(Box* first) : ahead_(first) {
-        for (int i = 0; i < distance && ahead_ != nullptr; ++i) {
-            advance();
-        }
-    }
-    void advance() {
-        if (ahead_ != nullptr) {
-            __builtin_prefetch(ahead_);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead_) + 64);
-            ahead_ = ahead_->list_next;
-        }
-    }
+// Whether link_neighbours would find a link missing. Written without branches on the cells,
+// which a soup makes unpredictable; the sentinel's links are 0, so a missing left or right
+// neighbour reads as missing corners too.
+inline bool lacks_neighbour(const StepMirror& m, uint32_t index, uint64_t cells) {
+    const uint32_t low = static_cast<uint32_t>(cells);
+    const uint32_t high = static_cast<uint32_t>(cells >> 32);
+    const uint32_t l = m.left[index];
+    const uint32_t r = m.right[index];
+    const bool needs_left = ((low | high) & left_column_cells) != 0;
+    const bool needs_right = ((low | high) & right_column_cells) != 0;
+    return (((low & 0xFF) != 0) & (m.up[index] == 0)) | (((high >> 24) != 0) & (m.down[index] == 0)) |
+           (needs_left & (l == 0)) | (((low & 0x01) != 0) & (m.up[l] == 0)) |
+           (((high & 0x01000000) != 0) & (m.down[l] == 0)) | (needs_right & (r == 0)) |
+           (((low & 0x80) != 0) & (m.up[r] == 0)) | (((high & 0x80000000) != 0) & (m.down[r] == 0));
+}
 
-  private:
-    static constexpr int distance = 6;
-    Box* ahead_;
-};
+// The scan: takes every record's cells into the mirror and lists the boxes that need the link
+// pass in m.visits; returns how many.
+[[gnu::noinline]] uint32_t scan() {
+    StepMirror& m = step_mirror;
+    const uint32_t last = box_records_allocated();
+    Box* const* records = m.records;
+    uint64_t* cells = m.cells;
+    uint32_t* visits = m.visits;
+    uint32_t count = 0;
+    for (uint32_t index = 1; index <= last; ++index) {
+        const Box* box = records[index];
+        if (box == nullptr) {
+            continue;
+        }
+        const uint64_t box_now = box_cells(box);
+        cells[index] = box_now;
+        visits[count] = index;
+        count += lacks_neighbour(m, index, box_now) ? 1 : 0;
+    }
+    return count;
+}
+
+// The link pass over the listed boxes in list order. Boxes it creates go to the end of the
+// creation order; they hold no cells and need no links. Creation may grow the mirror, so its
+// arrays are read anew for every box.
+[[gnu::noinline]] void link_listed(uint32_t count) {
+    sort_into_list_order(step_mirror.visits, count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t index = step_mirror.visits[i];
+        link_neighbours(index, step_mirror.cells[index]);
+    }
+}
+
+// Releases the listed boxes in list order.
+[[gnu::noinline]] void release_listed(uint32_t count) {
+    StepMirror& m = step_mirror;
+    sort_into_list_order(m.visits, count);
+    for (uint32_t i = 0; i < count; ++i) {
+        release_box(m.records[m.visits[i]]);
+    }
+}
+
+// The rule as the table holds it (the step follows the table, not the masks): entry (n << 4) | s
+// is the next state of cell 0 with state s and n live neighbours, the other three cells dead with
+// no neighbours.
+NextCellsRule rule_of_table() {
+    uint16_t birth = 0;
+    uint16_t survive = 0;
+    for (uint32_t n = 0; n <= 8; ++n) {
+        birth = static_cast<uint16_t>(birth | ((rule_table[n << 4] & 1u) << n));
+        survive = static_cast<uint16_t>(survive | ((rule_table[(n << 4) | 1] & 1u) << n));
+    }
+    return NextCellsRule(birth, survive);
+}
+
+#ifndef NDEBUG
+void check_mirror() {
+    const std::string fault = step_mirror_fault();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "generation_step: %s\n", fault.c_str());
+        std::abort();
+    }
+}
+#endif
 
 }  // namespace
 
 void generation_step() {
     cell_count = 0;
     ++generation_count;
+    if (step_mirror.capacity == 0) {
+        return;  // no record was ever allocated: no box
+    }
+    if (step_mirror.holes > step_mirror.order_size / 4) {
+        compact_mirror_order();
+    }
     try {
-        // Boxes created here go to the head of the list, behind the walk; they hold no cells.
-        ListPrefetcher prefetcher(box_list);
-        for (Box* box = box_list; box != nullptr; box = box->list_next) {
-            prefetcher.advance();
-            if ((box->cells[0] | box->cells[1]) != 0) {
-                spread_box(box);
-            }
+        if (const uint32_t count = scan(); count != 0) {
+            link_listed(count);
         }
     } catch (const Exception& error) {
-        // Abandoned: no cells have changed. The partial counts go now, so that the invariant
-        // "all counts are zero between steps" holds and the next step starts clean.
-        discard_counts();
+        // Abandoned: no cells have changed, no counts were touched.
         report_allocation_failure(error);
+#ifndef NDEBUG
+        check_mirror();
+#endif
         return;
     }
-    const uint8_t* rules = rule_table;
-    const uint8_t* bit_counts = bit_count_table;
-    ListPrefetcher prefetcher(box_list);
-    for (Box* box = box_list; box != nullptr;) {
-        prefetcher.advance();
-        Box* next = box->list_next;
-        decide_box(box, rules, bit_counts);
-        box = next;
+    const NextStateTotals totals = compute_next_states(
+        step_mirror, box_records_allocated(), rule_of_table(), count_cells != 0, empty_box_limit);
+    std::swap(step_mirror.cells, step_mirror.next);
+    cell_count = totals.cells;
+    if (totals.released != 0) {
+        release_listed(totals.released);
     }
+#ifndef NDEBUG
+    check_mirror();
+#endif
 }
 
 }  // namespace morvel

@@ -6,6 +6,7 @@
 #include "engine/engine_heap.h"
 #include "engine/engine_ui.h"
 #include "engine/rule_tables.h"
+#include "engine/step_mirror.h"
 
 namespace morvel {
 
@@ -96,7 +97,9 @@ Box* find_or_create_box(uint32_t x, uint32_t y) {
 
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     Box* box = take_box_record();
+    const uint32_t mirror_index = box->mirror_index;
     std::memset(static_cast<void*>(box), 0, sizeof(Box));
+    box->mirror_index = mirror_index;
     box->list_next = box_list;
     if (box_list != nullptr) {
         box_list->list_prev = box;
@@ -110,6 +113,7 @@ Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     box->x = origin_x;
     box->y = origin_y;
     ++box_count;
+    mirror_box_created(box);
     return box;
 }
 
@@ -142,6 +146,7 @@ void release_box(Box* box) {
     if (box->down != nullptr) {
         box->down->up = nullptr;
     }
+    mirror_box_released(box);
     box->list_next = free_boxes;
     free_boxes = box;
     --box_count;

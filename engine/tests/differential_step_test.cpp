@@ -1,6 +1,7 @@
 // The engine's step against the plain two-pass reference: each scenario runs once with each step
 // on a fresh plane, with the same edits between generations, and the whole observable plane is
-// compared after every generation.
+// compared after every generation. After every step of the engine its mirror is checked against
+// the records.
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/generation_step.h"
+#include "engine/step_mirror.h"
 #include "engine/tests/plane_fixture.h"
 #include "engine/tests/plane_snapshot.h"
 #include "engine/tests/reference_generation_step.h"
@@ -46,7 +48,7 @@ class DifferentialStepTest : public PlaneTest {
         ui.boxes_view_open = true;
     }
 
-    std::vector<PlaneSnapshot> run(const Scenario& scenario, void (*step)()) {
+    std::vector<PlaneSnapshot> run(const Scenario& scenario, void (*step)(), bool check_mirror) {
         restart_plane();
         scenario.setup();
         std::vector<PlaneSnapshot> snapshots{take_snapshot(ui.calls)};
@@ -54,14 +56,21 @@ class DifferentialStepTest : public PlaneTest {
             scenario.between(g);
             step();
             snapshots.push_back(take_snapshot(ui.calls));
+            if (check_mirror) {
+                const std::string fault = step_mirror_fault();
+                EXPECT_EQ(fault, "") << "mirror after generation " << g;
+                if (!fault.empty()) {
+                    break;
+                }
+            }
         }
         return snapshots;
     }
 
     void expect_same_as_reference(const Scenario& scenario) {
         SCOPED_TRACE(scenario.name);
-        const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step);
-        const std::vector<PlaneSnapshot> actual = run(scenario, generation_step);
+        const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step, false);
+        const std::vector<PlaneSnapshot> actual = run(scenario, generation_step, true);
         ASSERT_EQ(expected.size(), actual.size());
         for (std::size_t g = 0; g < expected.size(); ++g) {
             const std::string difference = first_difference(expected[g], actual[g]);
