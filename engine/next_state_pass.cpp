@@ -12,13 +12,6 @@ namespace {
 
 using Four = uint64_t __attribute__((vector_size(32)));
 
-[[gnu::always_inline]] inline uint32_t population(uint64_t cells) {
-    cells = cells - ((cells >> 1) & 0x5555555555555555u);
-    cells = (cells & 0x3333333333333333u) + ((cells >> 2) & 0x3333333333333333u);
-    cells = (cells + (cells >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<uint32_t>((cells * 0x0101010101010101u) >> 56);
-}
-
 struct WriteBack {
     uint32_t count_mask;  // all ones when counting
     uint32_t empty_limit;
@@ -33,7 +26,7 @@ struct WriteBack {
         box->old_cells[1] = box->cells[1];
         box->cells[0] = static_cast<uint32_t>(next);
         box->cells[1] = static_cast<uint32_t>(next >> 32);
-        cells += population(next) & count_mask;
+        cells += static_cast<uint32_t>(__builtin_popcountll(next)) & count_mask;
         const uint32_t empty_gens = next != 0 ? 0 : box->empty_gens + 1;
         box->empty_gens = empty_gens;
         released[released_count] = index;
@@ -100,14 +93,15 @@ NextStateTotals compute_portable(const StepMirror& m, uint32_t last, const NextC
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] NextStateTotals compute_avx2(const StepMirror& m, uint32_t last,
+[[gnu::target("avx2,popcnt")]] NextStateTotals compute_avx2(const StepMirror& m, uint32_t last,
                                                      const NextCellsRule& rule, WriteBack write) {
     return rule.life ? compute_range<true>(m, last, rule, write)
                      : compute_range<false>(m, last, rule, write);
 }
 
 bool processor_has_avx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    static const bool has =
+        __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
     return has;
 }
 #endif
