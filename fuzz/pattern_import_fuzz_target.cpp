@@ -12,11 +12,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/box.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "fuzz/fuzz_support.h"
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_format.h"
@@ -26,47 +26,13 @@
 namespace morvel {
 namespace {
 
-using Cell = std::pair<uint32_t, uint32_t>;
-
-class QuietUi final : public EngineUi {
-  public:
-    void send_command(UiWindow, unsigned) override {}
-    void message_box(const UiWindow*, const char*, const char*, MessageIcon) override {}
-    void repaint(UiWindow) override {}
-    bool is_open(UiWindow) override { return false; }
-    void set_title(UiWindow, const char*) override {}
-    [[noreturn]] void exit_program(int) override { std::abort(); }
-};
+using fuzz::Cell;
+using fuzz::check;
+using fuzz::live_cells;
 
 constexpr uint32_t x_offset = 4294967000u;  // near the plane's edge, so that wrapping is tried
 constexpr uint32_t y_offset = 123456789u;
 constexpr LifeRule conway{1u << 3, (1u << 2) | (1u << 3)};
-
-void set_up_once() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    static QuietUi ui;
-    set_engine_ui(&ui);
-    plane_init();
-    build_rule_tables();
-}
-
-std::set<Cell> live_cells() {
-    std::set<Cell> cells;
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        for (unsigned row = 0; row < 8; ++row) {
-            for (unsigned col = 0; col < 8; ++col) {
-                if (box_test_bit(box, col, row)) {
-                    cells.insert({box->x + col, box->y + row});
-                }
-            }
-        }
-    }
-    return cells;
-}
 
 // The cells moved so that the smallest column and row (as unsigned numbers) are 0, as the RLE
 // writer measures its picture.
@@ -82,13 +48,6 @@ std::set<Cell> normalised(const std::set<Cell>& cells) {
         moved.insert({cell.first - min_x, cell.second - min_y});
     }
     return moved;
-}
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "pattern import fuzz check failed: %s\n", what);
-        std::abort();
-    }
 }
 
 std::string written_rle() {
@@ -108,7 +67,7 @@ std::string written_rle() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace morvel;
-    set_up_once();
+    fuzz::set_up_once();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (detect_pattern_format(input) == PatternFormat::lif) {
         return 0;

@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/box.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "fuzz/fuzz_support.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
@@ -25,17 +25,9 @@
 namespace morvel {
 namespace {
 
-using Cell = std::pair<uint32_t, uint32_t>;
-
-class QuietUi final : public EngineUi {
-  public:
-    void send_command(UiWindow, unsigned) override {}
-    void message_box(const UiWindow*, const char*, const char*, MessageIcon) override {}
-    void repaint(UiWindow) override {}
-    bool is_open(UiWindow) override { return false; }
-    void set_title(UiWindow, const char*) override {}
-    [[noreturn]] void exit_program(int) override { std::abort(); }
-};
+using fuzz::Cell;
+using fuzz::check;
+using fuzz::live_cells;
 
 constexpr uint32_t x_offset = 4294967000u;  // near the plane's edge, so that wrapping is tried
 constexpr uint32_t y_offset = 123456789u;
@@ -48,43 +40,17 @@ void remove_scratch() {
     rmdir(scratch_directory.c_str());
 }
 
-void set_up_once() {
-    static bool done = false;
-    if (done) {
+// The input is read from a file of its own directory, so that its includes look there.
+void make_scratch_once() {
+    if (!scratch_directory.empty()) {
         return;
     }
-    done = true;
-    static QuietUi ui;
-    set_engine_ui(&ui);
-    plane_init();
-    build_rule_tables();
     char name[] = "/tmp/morvel-fuzz-XXXXXX";
     if (mkdtemp(name) == nullptr) {
         std::abort();
     }
     scratch_directory = name;
     std::atexit(remove_scratch);
-}
-
-std::set<Cell> live_cells() {
-    std::set<Cell> cells;
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        for (unsigned row = 0; row < 8; ++row) {
-            for (unsigned col = 0; col < 8; ++col) {
-                if (box_test_bit(box, col, row)) {
-                    cells.insert({box->x + col, box->y + row});
-                }
-            }
-        }
-    }
-    return cells;
-}
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "pattern fuzz check failed: %s\n", what);
-        std::abort();
-    }
 }
 
 bool write_whole_file(const std::string& path, const uint8_t* data, std::size_t size) {
@@ -119,7 +85,8 @@ long lines_before_picture(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace morvel;
-    set_up_once();
+    fuzz::set_up_once();
+    make_scratch_once();
     clear_plane();
     const std::string input = scratch_directory + "/input.lif";
     const std::string output = scratch_directory + "/output.lif";

@@ -12,7 +12,7 @@ target=${2:-pattern_reader}
 case "$target" in
     pattern_reader)
         work=${FUZZ_DIR:-"$top/build-fuzz"}
-        seeds="$top/fuzz/corpus $top/patterns/tests/malformed $top/patterns/samples"
+        seeds="$top/fuzz/corpus $top/patterns/tests/malformed $top/patterns/samples $top/samples"
         ;;
     pattern_import)
         work=${FUZZ_DIR:-"$top/build-fuzz-import"}
@@ -27,7 +27,7 @@ mkdir -p "$work/corpus"
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 # shellcheck disable=SC2086
 clang++ $flags -I"$top" "$top"/base/*.cpp "$top"/engine/*.cpp "$top"/patterns/*.cpp \
-    "$top/fuzz/${target}_fuzz_target.cpp" -o "$work/${target}_fuzzer"
+    "$top/fuzz/fuzz_support.cpp" "$top/fuzz/${target}_fuzz_target.cpp" -o "$work/${target}_fuzzer"
 for seed in $seeds; do
     cp "$seed"/* "$work/corpus/"
 done

@@ -12,16 +12,6 @@
 namespace morvel {
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-void skip_blanks(std::string_view& text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-}
-
 enum class NumberScan { ok, missing, out_of_range };
 
 // An optionally signed decimal number that fits the 32-bit signed range.
@@ -70,7 +60,7 @@ bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink
             continue;
         }
         std::string_view rest = line;
-        skip_blanks(rest);
+        rest = without_leading_blanks(rest);
         if (rest.empty()) {
             continue;
         }
@@ -81,11 +71,11 @@ bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink
             if (rest.empty() || !is_blank(rest.front())) {
                 scan = NumberScan::missing;
             } else {
-                skip_blanks(rest);
+                rest = without_leading_blanks(rest);
                 scan = scan_coordinate(rest, y);
             }
         }
-        skip_blanks(rest);
+        rest = without_leading_blanks(rest);
         if (scan == NumberScan::out_of_range) {
             return malformed(error, lines.number(),
                              "the cell " + quoted_excerpt(line) +

@@ -3,23 +3,10 @@
 #include <cstddef>
 
 #include "engine/rule_tables.h"
+#include "patterns/text_lines.h"
 
 namespace morvel {
 namespace {
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // Neighbour counts 0..8 as a mask; false on any other character.
 bool parse_counts(std::string_view digits, uint16_t& mask) {

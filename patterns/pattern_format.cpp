@@ -5,17 +5,6 @@
 namespace morvel {
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view without_leading_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 bool is_life_106(std::string_view content) {
     constexpr std::string_view magic = "#Life 1.06";
     if (content.substr(0, magic.size()) != magic) {

@@ -316,26 +316,31 @@ bool FileReader::picture_row(const char* line, std::size_t length) {
 
 }  // namespace
 
-bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error,
-                  const PatternReadLimits& limits) {
+namespace {
+
+// One read of the file `path`, opened here or already open as `stream`.
+bool read_top_level(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
+                    PatternReadError* error, const PatternReadLimits& limits) {
     PatternReadError local_error;
     PatternReadError& sink = error != nullptr ? *error : local_error;
     sink = PatternReadError();
     const std::string base_directory = directory_of(path);
     ReadContext context{base_directory, limits, sink};
     FileReader reader(context);
-    return reader.read(path, x_offset, y_offset, 0);
+    return stream == nullptr ? reader.read(path, x_offset, y_offset, 0)
+                             : reader.read_stream(stream, path, x_offset, y_offset, 0);
+}
+
+}  // namespace
+
+bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error,
+                  const PatternReadLimits& limits) {
+    return read_top_level(nullptr, path, x_offset, y_offset, error, limits);
 }
 
 bool read_pattern_stream(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
                          PatternReadError* error, const PatternReadLimits& limits) {
-    PatternReadError local_error;
-    PatternReadError& sink = error != nullptr ? *error : local_error;
-    sink = PatternReadError();
-    const std::string base_directory = directory_of(path);
-    ReadContext context{base_directory, limits, sink};
-    FileReader reader(context);
-    return reader.read_stream(stream, path, x_offset, y_offset, 0);
+    return read_top_level(stream, path, x_offset, y_offset, error, limits);
 }
 
 void add_lif_extension(std::string& name) {

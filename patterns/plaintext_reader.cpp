@@ -8,26 +8,11 @@
 namespace morvel {
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view without_leading_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 void comment_line(std::string_view text, ImportedTexts& texts) {
     text = without_leading_blanks(text);
     constexpr std::string_view name_field = "Name:";
     if (text.substr(0, name_field.size()) == name_field) {
-        std::string_view name = without_leading_blanks(text.substr(name_field.size()));
-        while (!name.empty() && is_blank(name.back())) {
-            name.remove_suffix(1);
-        }
-        join_text(texts.description, ",", name);
+        join_text(texts.description, ",", trimmed(text.substr(name_field.size())));
     } else {
         join_text(texts.comments, "\r\n", text);
     }

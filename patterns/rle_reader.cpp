@@ -18,24 +18,6 @@ namespace {
 
 constexpr uint64_t plane_size = uint64_t{1} << 32;
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool is_blank_line(std::string_view line) {
-    return trimmed(line).empty();
-}
-
 bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail) {
     error.failure = failure;
     error.line = line;
@@ -204,7 +186,7 @@ bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
     bool header_read = false;
     while (!header_read && lines.next()) {
         const std::string_view line = lines.line();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) {
+        if (line.empty() || line[0] == '#' || trimmed(line).empty()) {
             take_text_line(line, texts);
             continue;
         }

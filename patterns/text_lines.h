@@ -8,6 +8,26 @@
 
 namespace morvel {
 
+// Blanks within a line: the space, the tab and the other white space a text editor may leave.
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+inline std::string_view without_leading_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+inline std::string_view trimmed(std::string_view text) {
+    text = without_leading_blanks(text);
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 class TextLines {
   public:
     explicit TextLines(std::string_view text) : rest_(text) {}
