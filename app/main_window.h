@@ -63,6 +63,8 @@ class MainWindow : public Window {
     void show_benchmark_dialog();
     void open_pattern_command();
     void open_pattern_at_cursor();
+    // Opens a pattern with the cell under the client pixel (px, py) as its reference cell.
+    void open_pattern_at(std::int16_t px, std::int16_t py);
     void save_pattern_command();
     void file_info_command();
 

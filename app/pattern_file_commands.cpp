@@ -1,13 +1,162 @@
+// Open, Save and File Info: the pattern reader and writer behind the File menu and the keys l
+// and S.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/file_dialog_templates.h"
+#include "app/file_info_dialog.h"
 #include "app/main_window.h"
+#include "app/pattern_paths.h"
+#include "engine/engine_ui.h"
+#include "engine/plane_operations.h"
+#include "framework/process_globals.h"
+#include "patterns/pattern_info.h"
+#include "patterns/pattern_reader.h"
+#include "patterns/pattern_writer.h"
+#include "platform/windows_api.h"
 
 namespace morvel {
+namespace {
 
-// FIXME: Open, Save and File Info (the file dialogs with templates 7 and 3, the File Info dialog
-// with template 4, the pattern reader and writer behind them) are not wired yet; the commands do
-// nothing until they are.
-void MainWindow::open_pattern_command() {}
-void MainWindow::open_pattern_at_cursor() {}
-void MainWindow::save_pattern_command() {}
-void MainWindow::file_info_command() {}
+// Pairs of description and pattern, ended by an empty text.
+constexpr char pattern_filter[] = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
+constexpr DWORD open_flags =
+    OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+constexpr DWORD save_flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                             OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+
+// The initial directory and file name of a file dialog from a stored path.
+struct DialogStart {
+    char directory[pattern_path_size];
+    char file[pattern_path_size];
+};
+
+void start_from(const char* stored, DialogStart& start) {
+    split_pattern_path(stored, start.directory, start.file);
+    drop_trailing_separator(start.directory);
+}
+
+OPENFILENAME file_dialog_request(HWND owner, DialogStart& start, const char* title,
+                                 DWORD flags, LPOFNHOOKPROC hook, WORD template_resource) {
+    OPENFILENAME request;
+    request.lStructSize = 72;
+    request.hwndOwner = owner;
+    request.hInstance = instance_handle;
+    request.lpstrFilter = pattern_filter;
+    request.nFilterIndex = 1;
+    request.lpstrFile = start.file;
+    request.nMaxFile = sizeof start.file;
+    request.lpstrInitialDir = start.directory;
+    request.lpstrTitle = title;
+    request.Flags = flags;
+    request.lpfnHook = hook;
+    request.lpTemplateName = ResourceName::number(template_resource);
+    return request;
+}
+
+// The plane coordinate of the cell under client pixel `pixel` from the view origin `origin`:
+// the shift is arithmetic and its result widened with its sign before the wrapping addition.
+std::uint32_t cell_under(std::uint32_t origin, std::int16_t pixel) {
+    const std::int32_t cells = static_cast<std::int32_t>(pixel) >> (scale_shift - 1);
+    return origin + static_cast<std::uint32_t>(cells);
+}
+
+UINT open_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CheckDlgButton(dialog, pattern_control::clear_on_load, clear_on_load);
+    } else if (message == WM_COMMAND && wParam == IDOK) {
+        clear_on_load =
+            IsDlgButtonChecked(dialog, pattern_control::clear_on_load) ? 1 : 0;
+    }
+    return 0;
+}
+
+UINT save_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    // Typing and copying back take the same lengths, the whole of each text's buffer.
+    if (message == WM_INITDIALOG) {
+        SetDlgItemText(dialog, pattern_control::description, file_description);
+        SendDlgItemMessage(dialog, pattern_control::description, EM_LIMITTEXT,
+                           file_description_size - 1, 0);
+        SetDlgItemText(dialog, pattern_control::comments, file_comments);
+        SendDlgItemMessage(dialog, pattern_control::comments, EM_LIMITTEXT,
+                           file_comments_size - 1, 0);
+        SetDlgItemText(dialog, pattern_control::owner, file_owner);
+        SendDlgItemMessage(dialog, pattern_control::owner, EM_LIMITTEXT, file_owner_size - 1, 0);
+    } else if (message == WM_COMMAND && wParam == IDOK) {
+        GetDlgItemText(dialog, pattern_control::description, file_description,
+                       file_description_size);
+        GetDlgItemText(dialog, pattern_control::comments, file_comments, file_comments_size);
+        GetDlgItemText(dialog, pattern_control::owner, file_owner, file_owner_size);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void MainWindow::open_pattern_command() {
+    open_pattern_at(static_cast<std::int16_t>(client_width / 2),
+                    static_cast<std::int16_t>(client_height / 2));
+}
+
+void MainWindow::open_pattern_at_cursor() {
+    POINT mouse{};
+    GetCursorPos(&mouse);
+    ScreenToClient(hwnd, &mouse);
+    if (mouse.x >= 0 && mouse.x < client_width && mouse.y >= 0 && mouse.y < client_height) {
+        open_pattern_at(static_cast<std::int16_t>(mouse.x), static_cast<std::int16_t>(mouse.y));
+    } else {
+        open_pattern_command();
+    }
+}
+
+void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
+    DialogStart start;
+    start_from(pattern_dir, start);
+    OPENFILENAME request = file_dialog_request(hwnd, start, "Open life pattern", open_flags,
+                                               open_dialog_hook, open_dialog_resource);
+    if (!GetOpenFileName(&request)) {
+        return;
+    }
+    const std::string chosen = start.file;
+    char name[pattern_path_size];
+    split_pattern_path(chosen, pattern_dir, name);
+    if (clear_on_load) {
+        clear_plane();
+    }
+    PatternReadError error;
+    if (!read_pattern(chosen.c_str(), cell_under(view_x, px), cell_under(view_y, py), &error)) {
+        // What was read stays on the plane, so the screen must show it; a box that could not be
+        // had has been reported where it failed.
+        mark_all_changed(1);
+        if (error.failure != PatternReadFailure::out_of_memory) {
+            const std::string text = "Unable to read file " + chosen;
+            MessageBox(hwnd, text.c_str(), "Morvel", MB_OK);
+        }
+        return;
+    }
+    const std::string new_title =
+        std::string("Morvel - ") + (file_description[0] != '\0' ? file_description : name);
+    SetWindowText(hwnd, new_title.c_str());
+    mark_all_changed(1);
+}
+
+void MainWindow::save_pattern_command() {
+    DialogStart start;
+    start_from(last_save_file, start);
+    OPENFILENAME request = file_dialog_request(hwnd, start, "Save life pattern", save_flags,
+                                               save_dialog_hook, save_dialog_resource);
+    if (!GetSaveFileName(&request)) {
+        return;
+    }
+    std::memcpy(last_save_file, start.file, sizeof last_save_file);
+    save_pattern(last_save_file);
+}
+
+void MainWindow::file_info_command() {
+    FileInfoDialog dialog(this);
+    dialog.execute();
+}
 
 }  // namespace morvel

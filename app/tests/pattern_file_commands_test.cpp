@@ -1,0 +1,446 @@
+// Open, Save and File Info driven as a user drives them: the File menu and the keys l and S, the
+// file choosers answered with a path (or cancelled), their extra controls, and what the plane,
+// the title, the stored paths and the pattern texts look like afterwards.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/file_dialog_templates.h"
+#include "app/pattern_paths.h"
+#include "display/display_settings.h"
+#include "display/main_window_link.h"
+#include "engine/box_records.h"
+#include "engine/life_plane.h"
+#include "patterns/pattern_info.h"
+#include "program_test.h"
+
+namespace morvel::testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+using FileAnswer = platform::HeadlessBackend::FileAnswer;
+using DialogCheck = std::function<void(platform::HeadlessBackend&, HWND)>;
+
+constexpr std::uint32_t origin = 2100000000;
+// The client area is 640 x 480 at scale 3 (4 pixels a cell): its centre pixel shows this cell.
+constexpr std::uint32_t centre_x = origin + 80;
+constexpr std::uint32_t centre_y = origin + 60;
+
+// Two cells side by side, placed relative to the reference cell of the load.
+constexpr const char* domino = "#R 0 0\n0 0\n1 0\n";
+
+bool live_at(std::uint32_t x, std::uint32_t y) {
+    return test_cell(x, y) != 0;
+}
+
+std::string window_title() {
+    char title[pattern_path_size + 16];
+    GetWindowText(main_hwnd, title, sizeof title);
+    return title;
+}
+
+class PatternFileTest : public ProgramTest {
+  protected:
+    PatternFileTest() : working_directory(fs::current_path()) {
+        folder = fs::temp_directory_path() /
+                 ("morvel-pattern-file-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        pattern_dir[0] = '\0';
+        last_save_file[0] = '\0';
+        clear_on_load = 0;
+        file_description[0] = '\0';
+        std::strcpy(file_owner, default_file_owner);
+        std::strcpy(file_comments, default_file_comments);
+    }
+    ~PatternFileTest() override {
+        // A confirmed chooser moves the working directory to the chosen file's folder.
+        fs::current_path(working_directory);
+        fs::remove_all(folder);
+        set_box_record_limit(unlimited_box_records);
+    }
+
+    std::string write_file(const std::string& name, const std::string& text) {
+        const fs::path path = folder / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    void answer(std::optional<std::string> path, DialogCheck before = {}) {
+        backend.answer_file_dialog(FileAnswer{std::move(path), 1, std::move(before)});
+    }
+    const platform::FileDialogRequest& shown_dialog(std::size_t index = 0) {
+        EXPECT_GT(backend.file_dialogs().size(), index);
+        return backend.file_dialogs().at(index);
+    }
+
+    fs::path folder;
+    fs::path working_directory;
+};
+
+// Where the l key puts the pattern: under the mouse inside the client area, else at the centre.
+TEST_F(PatternFileTest, OpenPlacesThePatternAtTheCentreOrUnderTheMouse) {
+    struct Case {
+        const char* name;
+        bool by_key;
+        POINT mouse;  // client coordinates
+        std::uint32_t x;
+        std::uint32_t y;
+    };
+    const Case cases[] = {
+        {"menu, mouse anywhere", false, {10, 10}, centre_x, centre_y},
+        {"key, mouse inside", true, {41, 22}, origin + 10, origin + 5},
+        {"key, mouse at the last pixel", true, {639, 479}, origin + 159, origin + 119},
+        {"key, mouse left of the window", true, {-1, 100}, centre_x, centre_y},
+        {"key, mouse below the window", true, {100, 480}, centre_x, centre_y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_file("domino.lif", domino);
+        answer(path);
+        EXPECT_EQ(run({
+                      at_idle([&] { backend.set_cursor_position(screen_point(c.mouse)); }),
+                      c.by_key ? keys("l") : menu(command::open),
+                      at_idle([&] {
+                          EXPECT_TRUE(live_at(c.x, c.y));
+                          EXPECT_TRUE(live_at(c.x + 1, c.y));
+                          EXPECT_EQ(cell_count, 2u);
+                      }),
+                  }),
+                  0);
+    }
+}
+
+TEST_F(PatternFileTest, TheOpenChooserAsksForALifFileAndItsCheckBoxDecidesTheClear) {
+    const std::string path = write_file("domino.lif", domino);
+    // First Open: the box starts unticked; the user ticks it. Second: it shows ticked; the user
+    // unticks it. Third: unticked.
+    answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
+        EXPECT_FALSE(b.control_checked(dialog, pattern_control::clear_on_load));
+        CheckDlgButton(dialog, pattern_control::clear_on_load, 1);
+    });
+    answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
+        EXPECT_TRUE(b.control_checked(dialog, pattern_control::clear_on_load));
+        CheckDlgButton(dialog, pattern_control::clear_on_load, 0);
+    });
+    answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
+        EXPECT_FALSE(b.control_checked(dialog, pattern_control::clear_on_load));
+    });
+    EXPECT_EQ(run({
+                  at_idle([] { set_cell(origin, origin); }),
+                  menu(command::open),
+                  at_idle([] {
+                      EXPECT_EQ(clear_on_load, 1);
+                      EXPECT_FALSE(live_at(origin, origin));  // cleared before the read
+                      EXPECT_EQ(cell_count, 2u);
+                      set_cell(origin, origin);
+                  }),
+                  menu(command::open),
+                  at_idle([] {
+                      EXPECT_EQ(clear_on_load, 0);
+                      EXPECT_TRUE(live_at(origin, origin));  // added to
+                      EXPECT_EQ(cell_count, 3u);
+                  }),
+                  menu(command::open),
+              }),
+              0);
+    ASSERT_EQ(backend.file_dialogs().size(), 3u);
+    const platform::FileDialogRequest& shown = shown_dialog();
+    EXPECT_EQ(shown.kind, platform::FileDialogKind::open);
+    EXPECT_EQ(shown.owner, main_hwnd);
+    EXPECT_EQ(shown.title, "Open life pattern");
+    ASSERT_EQ(shown.filters.size(), 2u);
+    EXPECT_EQ(shown.filters[0].description, "Drovan files (*.lif)");
+    EXPECT_EQ(shown.filters[0].pattern, "*.lif");
+    EXPECT_EQ(shown.filters[1].description, "All Files (*.*)");
+    EXPECT_EQ(shown.filters[1].pattern, "*.*");
+    EXPECT_EQ(shown.filter_index, 1);
+    EXPECT_EQ(shown.flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK |
+                               OFN_ENABLETEMPLATE);
+}
+
+TEST_F(PatternFileTest, CancelledChoosersChangeNothing) {
+    const std::string saved = write_file("kept.lif", "#P 0 0\n*\n");
+    // The box ticked and then Cancel: the choice is not taken.
+    answer(std::nullopt, [](platform::HeadlessBackend&, HWND dialog) {
+        CheckDlgButton(dialog, pattern_control::clear_on_load, 1);
+    });
+    answer(std::nullopt, [](platform::HeadlessBackend& b, HWND dialog) {
+        b.set_control_text(dialog, pattern_control::description, "typed");
+    });
+    EXPECT_EQ(run({
+                  at_idle([&] {
+                      std::strcpy(pattern_dir, (folder.string() + "/").c_str());
+                      std::strcpy(last_save_file, saved.c_str());
+                      set_cell(origin, origin);
+                  }),
+                  menu(command::open),
+                  keys("S"),
+                  at_idle([&] {
+                      EXPECT_EQ(window_title(), "Morvel");
+                      EXPECT_EQ(clear_on_load, 0);
+                      EXPECT_EQ(cell_count, 1u);
+                      EXPECT_EQ(std::string(pattern_dir), folder.string() + "/");
+                      EXPECT_EQ(std::string(last_save_file), saved);
+                      EXPECT_STREQ(file_description, "");
+                  }),
+              }),
+              0);
+    EXPECT_EQ(backend.file_dialogs().size(), 2u);
+    EXPECT_EQ(fs::current_path(), working_directory);
+}
+
+// The chooser starts in the stored folder (the root keeps its '/') with the stored name, or in
+// the working directory with no name when nothing is stored.
+TEST_F(PatternFileTest, TheChoosersStartFromTheStoredPaths) {
+    struct Case {
+        const char* stored;
+        const char* directory;
+        const char* file_name;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"/", "/", ""},
+        {"/home/me/patterns/", "/home/me/patterns", ""},
+        {"/home/me/patterns/gun.lif", "/home/me/patterns", "gun.lif"},
+        {"/top.lif", "/", "top.lif"},
+        {"bare.lif", "", "bare.lif"},
+    };
+    for (const Case& c : cases) {
+        answer(std::nullopt);
+        answer(std::nullopt);
+        run({at_idle([&] {
+                 std::strcpy(pattern_dir, c.stored);
+                 std::strcpy(last_save_file, c.stored);
+             }),
+             menu(command::open), menu(command::save)});
+    }
+    ASSERT_EQ(backend.file_dialogs().size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        for (std::size_t which : {2 * i, 2 * i + 1}) {
+            EXPECT_EQ(shown_dialog(which).initial_directory, cases[i].directory);
+            EXPECT_EQ(shown_dialog(which).file_name, cases[i].file_name);
+        }
+    }
+}
+
+TEST_F(PatternFileTest, TheTitleAfterOpenShowsTheDescriptionOrTheBareName) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"glider.lif", "#N Glider\n#P 0 0\n.*\n", "Morvel - Glider"},
+        {"plain.lif", "#P 0 0\n*\n", "Morvel - plain.lif"},
+        {"no-extension", "#P 0 0\n*\n", "Morvel - no-extension"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_file(std::string("sub/") + c.name, c.text);
+        answer(path);
+        run({menu(command::open), at_idle([&] {
+                 EXPECT_EQ(window_title(), c.title);
+                 EXPECT_EQ(std::string(pattern_dir), (folder / "sub").string() + "/");
+                 EXPECT_EQ(fs::current_path(), folder / "sub");
+             })});
+        fs::current_path(working_directory);
+    }
+}
+
+TEST_F(PatternFileTest, SaveWritesTheTextsTypedInItsDialogAndTitlesTheWindow) {
+    const std::string path = (folder / "saved.lif").string();
+    const std::string description(300, 'd');  // longer than the field takes
+    const std::string comments = "line one\r\nline two";
+    answer(path, [&](platform::HeadlessBackend& b, HWND dialog) {
+        // The dialog shows the current texts...
+        EXPECT_EQ(b.control_text(dialog, pattern_control::description), "");
+        EXPECT_EQ(b.control_text(dialog, pattern_control::owner), default_file_owner);
+        EXPECT_EQ(b.control_text(dialog, pattern_control::comments), default_file_comments);
+        // ...and takes as much as each text holds, the last character typed included.
+        b.set_control_text(dialog, pattern_control::description, description);
+        b.set_control_text(dialog, pattern_control::owner, "me");
+        b.set_control_text(dialog, pattern_control::comments, comments);
+        EXPECT_EQ(b.control_text(dialog, pattern_control::description).size(), 255u);
+    });
+    answer(path, [&](platform::HeadlessBackend& b, HWND dialog) {
+        b.set_control_text(dialog, pattern_control::description, "");
+    });
+    backend.answer_message_box(IDYES);  // replace the file saved first
+    EXPECT_EQ(run({
+                  at_idle([] { set_cell(origin, origin); }),
+                  keys("S"),
+                  at_idle([&] {
+                      EXPECT_EQ(std::string(file_description), description.substr(0, 255));
+                      EXPECT_STREQ(file_owner, "me");
+                      EXPECT_EQ(std::string(file_comments), comments);
+                      EXPECT_EQ(std::string(last_save_file), path);
+                      EXPECT_EQ(window_title(), "Morvel - " + description.substr(0, 255));
+                  }),
+                  menu(command::save),
+                  at_idle([&] { EXPECT_EQ(window_title(), "Morvel - " + path); }),
+              }),
+              0);
+    const platform::FileDialogRequest& shown = shown_dialog();
+    EXPECT_EQ(shown.kind, platform::FileDialogKind::save);
+    EXPECT_EQ(shown.title, "Save life pattern");
+    EXPECT_EQ(shown.flags, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                               OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_NE(backend.message_boxes()[0].request.text.find("already exists"), std::string::npos);
+    std::ifstream written(path, std::ios::binary);
+    std::string first_line;
+    std::getline(written, first_line);
+    // The owner, a blank and the 24 characters of the date.
+    EXPECT_EQ(first_line.rfind("#O me ", 0), 0u) << first_line;
+    EXPECT_EQ(first_line.size(), std::strlen("#O me ") + 24 + std::strlen("\r")) << first_line;
+}
+
+TEST_F(PatternFileTest, TextsTypedBeforeADeclinedOverwriteStayAndNothingIsWritten) {
+    const std::string path = write_file("old.lif", "#P 0 0\n*\n");
+    answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
+        b.set_control_text(dialog, pattern_control::description, "typed");
+    });
+    backend.answer_message_box(IDNO);  // keep the old file: the chooser goes on, then Cancel
+    EXPECT_EQ(run({keys("S")}), 0);
+    EXPECT_STREQ(file_description, "typed");
+    EXPECT_STREQ(last_save_file, "");
+    std::ifstream old(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "#P 0 0\n*\n");
+}
+
+TEST_F(PatternFileTest, ASaveThatCannotBeCreatedSaysSoAndKeepsTheTitle) {
+    // A folder where the file should be: the chooser asks to replace it, the writer refuses.
+    fs::create_directories(folder / "taken.lif");
+    answer((folder / "taken.lif").string());
+    backend.answer_message_box(IDYES);
+    EXPECT_EQ(run({keys("S"), at_idle([] { EXPECT_EQ(window_title(), "Morvel"); })}), 0);
+    ASSERT_EQ(backend.message_boxes().size(), 2u);
+    EXPECT_EQ(backend.message_boxes()[1].request.text, "Unable to save file");
+    EXPECT_EQ(backend.message_boxes()[1].request.owner, main_hwnd);
+}
+
+TEST_F(PatternFileTest, AFailedReadShowsWhatWasReadAndSaysSo) {
+    const std::string broken = write_file("broken.lif", "#P 0 0\n*\n#I missing.lif 0 0\n");
+    answer(broken);
+    answer(folder.string());  // a folder: it exists, but is no pattern
+    EXPECT_EQ(run({
+                  menu(command::open),
+                  at_idle([this] {
+                      // The picture row is the file's second line.
+                      EXPECT_TRUE(live_at(centre_x, centre_y + 1));
+                      // Repainted: the cell read is on the screen.
+                      EXPECT_EQ(backend.pixel(main_hwnd, 321, 245), cell_color);
+                      EXPECT_EQ(window_title(), "Morvel");
+                  }),
+                  menu(command::open),
+              }),
+              0);
+    ASSERT_EQ(backend.message_boxes().size(), 2u);
+    for (const auto& [shown, path] :
+         {std::pair{backend.message_boxes()[0], broken},
+          std::pair{backend.message_boxes()[1], folder.string()}}) {
+        EXPECT_EQ(shown.request.text, "Unable to read file " + path);
+        EXPECT_EQ(shown.request.caption, "Morvel");
+        EXPECT_EQ(shown.request.owner, main_hwnd);
+        EXPECT_EQ(shown.request.type & 0x0F, static_cast<UINT>(MB_OK));
+    }
+}
+
+TEST_F(PatternFileTest, ABoxThatCannotBeHadIsReportedOnlyOnce) {
+    const std::string path = write_file("wide.lif", "#R 0 0\n0 0\n100 0\n");
+    answer(path);
+    EXPECT_EQ(run({
+                  at_idle([] { set_box_record_limit(box_count); }),
+                  menu(command::open),
+              }),
+              0);
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_EQ(backend.message_boxes()[0].request.text, "create(): malloc error");
+}
+
+TEST_F(PatternFileTest, ALongPathOpensAndSaves) {
+    fs::path deep = folder;
+    while (deep.string().size() < 220) {
+        deep /= "a-folder-of-patterns";
+    }
+    const std::string opened = write_file(fs::relative(deep / "domino.lif", folder), domino);
+    const std::string saved = (deep / "saved-again.lif").string();
+    ASSERT_GT(opened.size(), 200u);
+    answer(opened);
+    answer(saved);
+    EXPECT_EQ(run({
+                  menu(command::open),
+                  at_idle([&] {
+                      EXPECT_EQ(std::string(pattern_dir), deep.string() + "/");
+                      EXPECT_EQ(cell_count, 2u);
+                  }),
+                  menu(command::save),
+                  at_idle([&] { EXPECT_EQ(window_title(), "Morvel - " + saved); }),
+              }),
+              0);
+    EXPECT_EQ(shown_dialog(1).initial_directory, "");
+    EXPECT_TRUE(fs::is_regular_file(saved));
+}
+
+TEST_F(PatternFileTest, FileInfoTakesTheTextsOnOkOnly) {
+    const std::string before(255, 'x');
+    struct Case {
+        const char* name;
+        int button;
+        const char* description;
+    };
+    for (const Case& c : {Case{"OK", IDOK, "Edited"}, Case{"Cancel", IDCANCEL, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run({
+                      at_idle([&] {
+                          std::strcpy(file_description, before.c_str());
+                          std::strcpy(file_owner, default_file_owner);
+                      }),
+                      menu(command::file_info),
+                      [&](platform::HeadlessBackend& b) {
+                          const HWND dialog = b.dialog();
+                          // The texts as they are, the longest one whole.
+                          EXPECT_EQ(b.control_text(dialog, pattern_control::description), before);
+                          EXPECT_EQ(b.control_text(dialog, pattern_control::comments),
+                                    default_file_comments);
+                          b.set_control_text(dialog, pattern_control::description, "Edited");
+                          b.set_control_text(dialog, pattern_control::owner, "someone");
+                          b.click_control(dialog, c.button);
+                      },
+                      at_idle([&] {
+                          EXPECT_EQ(std::string(file_description),
+                                    c.description ? c.description : before);
+                          EXPECT_STREQ(file_owner, c.description ? "someone" : default_file_owner);
+                          EXPECT_EQ(window_title(), "Morvel");
+                      }),
+                  }),
+                  0);
+    }
+}
+
+// OK on File Info without an edit gives back the texts as they were, however long.
+TEST_F(PatternFileTest, FileInfoKeepsTextsOfTheLongestLength) {
+    const std::string description(255, 'n');
+    const std::string owner(255, 'o');
+    const std::string comments(1023, 'c');
+    EXPECT_EQ(run({at_idle([&] {
+                       std::strcpy(file_description, description.c_str());
+                       std::strcpy(file_owner, owner.c_str());
+                       std::strcpy(file_comments, comments.c_str());
+                   }),
+                   menu(command::file_info),
+                   [](platform::HeadlessBackend& b) { b.click_control(b.dialog(), IDOK); }}),
+              0);
+    EXPECT_EQ(std::string(file_description), description);
+    EXPECT_EQ(std::string(file_owner), owner);
+    EXPECT_EQ(std::string(file_comments), comments);
+}
+
+}  // namespace
+}  // namespace morvel::testing_support
