@@ -156,7 +156,7 @@ void Desktop::focus(WindowId window) {
                     milliseconds(3000));
             return focused_window() == window;
         },
-        milliseconds(10000), milliseconds(200));
+        patience, milliseconds(200));
     if (!focused)
         throw std::runtime_error("window " + id + " did not take the keyboard focus");
 }
@@ -241,9 +241,13 @@ std::string Desktop::read_text(const Image& image, const Rect& area, const std::
     }
     const std::filesystem::path path = screenshot_path(name + "-ocr");
     grey.write_png(path);
-    const CommandResult result =
-        run_command({"tesseract", path.string(), "-", "--psm", layout == TextLayout::line ? "7" : "6"},
-                    environment_, milliseconds(30000));
+    // One thread: several tesseracts at once (ctest -j) on a busy machine otherwise spin against
+    // each other for many seconds.
+    Environment single_threaded = environment_;
+    single_threaded.set("OMP_THREAD_LIMIT", "1");
+    const CommandResult result = run_command(
+        {"tesseract", path.string(), "-", "--psm", layout == TextLayout::line ? "7" : "6"},
+        single_threaded, patience);
     if (!result.succeeded())
         throw std::runtime_error("tesseract failed on " + path.string() + ": " + result.errors);
     return without_trailing_newline(result.output);

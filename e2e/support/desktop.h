@@ -38,14 +38,14 @@ public:
     std::vector<WindowId> find_windows(const std::string& title_pattern, pid_t pid = 0);
     // Polls until a window matches; throws when none has appeared within the timeout.
     WindowId wait_for_window(const std::string& title_pattern, pid_t pid = 0,
-                             milliseconds timeout = milliseconds(15000));
+                             milliseconds timeout = patience);
     // Polls until no window matches; false when one is still there after the timeout.
     bool wait_for_no_window(const std::string& title_pattern, pid_t pid = 0,
-                            milliseconds timeout = milliseconds(10000));
+                            milliseconds timeout = patience);
     std::string title(WindowId window);
     // Polls until the title matches exactly; false (after the timeout) when it did not.
     bool wait_for_title(WindowId window, const std::string& expected,
-                        milliseconds timeout = milliseconds(10000));
+                        milliseconds timeout = patience);
     // Position on the screen and size of the window (without the window manager's frame).
     Rect geometry(WindowId window);
     // Gives the window the keyboard focus and waits until it has it: through the window manager
@@ -73,7 +73,7 @@ public:
     // Polls screenshots until the condition holds for one; returns the last screenshot taken.
     template <typename Condition>
     Image wait_for_screen(WindowId window, const std::string& name, Condition condition,
-                          milliseconds timeout = milliseconds(10000));
+                          milliseconds timeout = patience);
     // The text in a part of a screenshot, read by tesseract after scaling it up three times in
     // grey. OCR may drop or merge blanks: compare words or numbers, not whole lines. A single
     // line (a status line, a title) reads far more reliably as one line than as a block.
@@ -85,9 +85,9 @@ public:
 
 private:
     CommandResult xdotool(const std::vector<std::string>& arguments,
-                          milliseconds timeout = milliseconds(10000));
+                          milliseconds timeout = patience);
     void xdotool_or_throw(const std::vector<std::string>& arguments,
-                          milliseconds timeout = milliseconds(10000));
+                          milliseconds timeout = patience);
 
     // The root window's id, asked once: the root window is visible and matches a pattern that
     // also matches an empty title.

@@ -17,6 +17,10 @@ namespace e2e {
 
 using std::chrono::milliseconds;
 
+// How long the tests wait for something a person would see happen at once: long, since the
+// machines that run them may be heavily loaded, and it costs time only when a test fails.
+inline constexpr milliseconds patience(30000);
+
 // The variables a child starts with; starts as a copy of this process's environment.
 class Environment {
 public:
@@ -51,7 +55,7 @@ struct CommandResult {
 
 // Runs argv[0] (looked up in PATH) to its end, killing it after the timeout.
 CommandResult run_command(const std::vector<std::string>& argv, const Environment& environment,
-                          milliseconds timeout = milliseconds(10000));
+                          milliseconds timeout = patience);
 
 // A process that runs while its object lives. Its output goes to two log files. It is killed
 // (SIGKILL) when the object goes and it still runs; the kernel also kills it when this test

@@ -121,7 +121,7 @@ WindowManager::WindowManager(WindowManagerKind kind, const Environment& environm
                     run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment);
                 return check.output.find("window id") != std::string::npos;
             },
-            milliseconds(10000), milliseconds(50));
+            patience, milliseconds(50));
     } else {
         // twm sets nothing on the root window to wait for; it is up well within this time.
         sleep_for(milliseconds(500));

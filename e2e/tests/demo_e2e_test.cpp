@@ -68,7 +68,7 @@ TEST_P(DemoUnderWindowManager, ShowsWhatItDrewAndEndsWithQ) {
     EXPECT_EQ(numbers_in(text), std::vector<long>{0}) << text;
 
     desktop().key({"q"});
-    EXPECT_EQ(demo_->wait_for_exit(milliseconds(10000)), exit_code(0));
+    EXPECT_EQ(demo_->wait_for_exit(patience), exit_code(0));
     EXPECT_TRUE(desktop().wait_for_no_window(demo_title));
 }
 
@@ -95,7 +95,7 @@ TEST_F(DemoE2eTest, TextTypedInTheSettingsDialogShowsInTheWindow) {
                                        {client.x, client.y, 120, 24}, "renamed");
             return text.find("Gens") != std::string::npos;
         },
-        milliseconds(10000), milliseconds(300));
+        patience, milliseconds(300));
     EXPECT_NE(text.find("Gens"), std::string::npos) << text;
     EXPECT_EQ(text.find("Ticks"), std::string::npos) << text;
 }
@@ -115,11 +115,11 @@ TEST_F(DemoE2eTest, ClicksOnTheMenuChooseExit) {
             }
             return !popups.empty();
         },
-        milliseconds(10000)));
+        patience));
     const Rect menu = desktop().geometry(popups.front());
     desktop().screenshot(Desktop::root_window, "menu-open");
     desktop().click(popups.front(), {menu.width / 2, menu.height - 8});  // "Exit", the last item
-    EXPECT_EQ(demo_->wait_for_exit(milliseconds(10000)), exit_code(0));
+    EXPECT_EQ(demo_->wait_for_exit(patience), exit_code(0));
 }
 
 TEST_F(DemoE2eTest, TicksCountUpOnScreenWhileRunningAndNoneWhileIdle) {
@@ -133,7 +133,7 @@ TEST_F(DemoE2eTest, TicksCountUpOnScreenWhileRunningAndNoneWhileIdle) {
     const long first = counter("count-first");
     long later = first;
     EXPECT_TRUE(wait_until([&] { return (later = counter("count-later")) > first; },
-                           milliseconds(10000), milliseconds(300)));
+                           patience, milliseconds(300)));
     EXPECT_GT(later, first);
     EXPECT_GT(demo_->cpu_ticks(), 0);
 }
@@ -146,7 +146,7 @@ TEST_F(DemoE2eTest, IdleUsesNoCpuAndEndsByItselfWithStatusZero) {
     const long after = demo_->cpu_ticks();
     ASSERT_GE(before, 0);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(demo_->wait_for_exit(milliseconds(10000)), exit_code(0));
+    EXPECT_EQ(demo_->wait_for_exit(patience), exit_code(0));
 }
 
 }  // namespace
