@@ -33,7 +33,10 @@ inline constexpr DWORD line_edit_style = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP
 inline constexpr DWORD comment_edit_style =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 
-// The standard part, as the system's own Open and Save dialogs lay it out.
+// The standard part, as the system's own Open and Save dialogs lay it out. The combo boxes are
+// given the height of their closed field: the chooser shows the template's own controls only
+// outside the standard part's area, and a drop-down height would reach over the Save dialog's
+// fields.
 inline constexpr std::array standard_items{
     Item{static_text, FILE_DIALOG_NAME_LABEL, "File &Name:", SS_LEFT, 6, 6, 76, 10},
     Item{edit, FILE_DIALOG_NAME_EDIT, "", line_edit_style, 6, 16, 90, 12},
@@ -43,9 +46,9 @@ inline constexpr std::array standard_items{
     Item{list_box, FILE_DIALOG_DIRECTORY_LIST, "", LBS_SORT | WS_BORDER | WS_TABSTOP, 110, 32, 92,
          68},
     Item{static_text, FILE_DIALOG_TYPE_LABEL, "List Files of &Type:", SS_LEFT, 6, 104, 90, 9},
-    Item{combo_box, FILE_DIALOG_TYPE_COMBO, "", CBS_DROPDOWNLIST | WS_TABSTOP, 6, 114, 90, 36},
+    Item{combo_box, FILE_DIALOG_TYPE_COMBO, "", CBS_DROPDOWNLIST | WS_TABSTOP, 6, 114, 90, 12},
     Item{static_text, FILE_DIALOG_DRIVES_LABEL, "Dri&ves:", SS_LEFT, 110, 104, 92, 9},
-    Item{combo_box, FILE_DIALOG_DRIVES_COMBO, "", CBS_DROPDOWNLIST | WS_TABSTOP, 110, 114, 92, 68},
+    Item{combo_box, FILE_DIALOG_DRIVES_COMBO, "", CBS_DROPDOWNLIST | WS_TABSTOP, 110, 114, 92, 12},
     Item{button, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 208, 6, 50, 14},
     Item{button, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 208, 24, 50, 14},
     Item{button, FILE_DIALOG_HELP_BUTTON, "&Help", BS_PUSHBUTTON | WS_TABSTOP, 208, 46, 50, 14},

@@ -13,7 +13,7 @@
 #include "engine/plane_operations.h"
 #include "framework/process_globals.h"
 #include "patterns/pattern_info.h"
-#include "patterns/pattern_reader.h"
+#include "patterns/load_pattern.h"
 #include "patterns/pattern_writer.h"
 #include "platform/windows_api.h"
 
@@ -125,20 +125,18 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     if (clear_on_load) {
         clear_plane();
     }
-    PatternReadError error;
-    if (!read_pattern(chosen.c_str(), cell_under(view_x, px), cell_under(view_y, py), &error)) {
+    PatternLoad load;
+    if (!load_pattern(chosen.c_str(), cell_under(view_x, px), cell_under(view_y, py), load)) {
         // What was read stays on the plane, so the screen must show it; a box that could not be
         // had has been reported where it failed.
         mark_all_changed(1);
-        if (error.failure != PatternReadFailure::out_of_memory) {
+        if (load.error.failure != PatternReadFailure::out_of_memory) {
             const std::string text = "Unable to read file " + chosen;
             MessageBox(hwnd, text.c_str(), "Morvel", MB_OK);
         }
         return;
     }
-    const std::string new_title =
-        std::string("Morvel - ") + (file_description[0] != '\0' ? file_description : name);
-    SetWindowText(hwnd, new_title.c_str());
+    SetWindowText(hwnd, loaded_pattern_title(load, name).c_str());
     mark_all_changed(1);
 }
 

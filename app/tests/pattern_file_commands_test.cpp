@@ -239,6 +239,8 @@ TEST_F(PatternFileTest, TheTitleAfterOpenShowsTheDescriptionOrTheBareName) {
         {"glider.lif", "#N Glider\n#P 0 0\n.*\n", "Morvel - Glider"},
         {"plain.lif", "#P 0 0\n*\n", "Morvel - plain.lif"},
         {"no-extension", "#P 0 0\n*\n", "Morvel - no-extension"},
+        // Shared formats are told by their content; the rule the file names joins the title.
+        {"glider.rle", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", "Morvel - glider.rle [B3/S23]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
