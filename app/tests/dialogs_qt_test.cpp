@@ -177,7 +177,15 @@ TEST_F(DialogsQtTest, OptionsAndColorBlendsTypedIntoAndAccepted) {
         },
         choose_in_chooser(QColor(0, 0, 64)),
         [&] {
-            if (shown_top_level<QColorDialog>() != nullptr) {
+            if (shown_top_level<QColorDialog>() != nullptr || !box_is("Morvel Options")) {
+                return false;
+            }
+            QTest::mouseClick(item(options_control::cell_color), Qt::LeftButton);
+            return true;
+        },
+        choose_in_chooser(QColor(0, 128, 0)),
+        [&] {
+            if (shown_top_level<QColorDialog>() != nullptr || !box_is("Morvel Options")) {
                 return false;
             }
             QTest::mouseClick(item(options_control::edit_blends), Qt::LeftButton);
@@ -218,6 +226,7 @@ TEST_F(DialogsQtTest, OptionsAndColorBlendsTypedIntoAndAccepted) {
     EXPECT_EQ(tick_delay, 250);
     EXPECT_EQ(color_advance, 1);
     EXPECT_EQ(background_color, RGB(0, 0, 64));
+    EXPECT_EQ(cell_color, RGB(0, 128, 0));
     ASSERT_EQ(blend_count, 2);
     EXPECT_EQ(blend_colors[0], RGB(0, 0, 255));
     EXPECT_EQ(blend_colors[1], RGB(255, 255, 0));
