@@ -24,6 +24,8 @@ inline constexpr WORD randomize = 103;
 inline constexpr WORD open = 104;
 inline constexpr WORD options = 105;
 inline constexpr WORD save = 112;
+// Not on the menu: posted once at start to open the file named on the command line.
+inline constexpr WORD open_start_pattern = 113;
 // The Scale popup: 200 for 16x16 (scale 5) down to 204 for 1x1 (scale 1).
 inline constexpr WORD scale_16x16 = 200;
 inline constexpr WORD scale_1x1 = 204;

@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window_globals.h"
+#include "app/start_pattern.h"
 #include "display/boxes_view.h"
 #include "display/cell_renderer.h"
 #include "display/display_settings.h"
@@ -24,6 +25,7 @@ constexpr Entry MainWindow::message_map[] = {
     Entry::on_command<&MainWindow::randomize_command>(command::randomize),
     Entry::on_command<&MainWindow::open_pattern_command>(command::open),
     Entry::on_command<&MainWindow::save_pattern_command>(command::save),
+    Entry::on_command<&MainWindow::open_start_pattern>(command::open_start_pattern),
     Entry::on_command<&MainWindow::clear_command>(command::clear),
     Entry::on_command<&MainWindow::centre_image_command>(command::centre_image),
     Entry::on_command<&MainWindow::scale_command<5>>(command::for_scale(5)),
@@ -81,6 +83,10 @@ void MainWindow::setup_window() {
     (new BoxesView(this))->create();
     set_background_color(background_color);
     update_menu_state();
+    if (!start_pattern_file.empty()) {
+        // Posted, so that the file is opened once the window is shown at its size.
+        PostMessage(hwnd, WM_COMMAND, command::open_start_pattern, 0);
+    }
 }
 
 void MainWindow::paint(HDC dc, BOOL, const RECT&) {

@@ -12,6 +12,7 @@
 //   *_command.cpp          the commands whose dialogs live in files of their own
 
 #include <cstdint>
+#include <string>
 
 #include "framework/message_map.h"
 #include "framework/window.h"
@@ -65,6 +66,10 @@ class MainWindow : public Window {
     void open_pattern_at_cursor();
     // Opens a pattern with the cell under the client pixel (px, py) as its reference cell.
     void open_pattern_at(std::int16_t px, std::int16_t py);
+    // Reads the file `path` as Open does once a file is chosen (the plane is not cleared).
+    void load_pattern_file(const std::string& path, std::int16_t px, std::int16_t py);
+    // Opens the file named on the command line at the window's centre.
+    void open_start_pattern();
     void save_pattern_command();
     void file_info_command();
 

@@ -9,11 +9,12 @@
 #include "app/file_info_dialog.h"
 #include "app/main_window.h"
 #include "app/pattern_paths.h"
+#include "app/start_pattern.h"
 #include "engine/engine_ui.h"
 #include "engine/plane_operations.h"
 #include "framework/process_globals.h"
-#include "patterns/pattern_info.h"
 #include "patterns/load_pattern.h"
+#include "patterns/pattern_info.h"
 #include "patterns/pattern_writer.h"
 #include "platform/windows_api.h"
 
@@ -38,8 +39,8 @@ void start_from(const char* stored, DialogStart& start) {
     drop_trailing_separator(start.directory);
 }
 
-OPENFILENAME file_dialog_request(HWND owner, DialogStart& start, const char* title,
-                                 DWORD flags, LPOFNHOOKPROC hook, WORD template_resource) {
+OPENFILENAME file_dialog_request(HWND owner, DialogStart& start, const char* title, DWORD flags,
+                                 LPOFNHOOKPROC hook, WORD template_resource) {
     OPENFILENAME request;
     request.lStructSize = 72;
     request.hwndOwner = owner;
@@ -67,8 +68,7 @@ UINT open_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         CheckDlgButton(dialog, pattern_control::clear_on_load, clear_on_load);
     } else if (message == WM_COMMAND && wParam == IDOK) {
-        clear_on_load =
-            IsDlgButtonChecked(dialog, pattern_control::clear_on_load) ? 1 : 0;
+        clear_on_load = IsDlgButtonChecked(dialog, pattern_control::clear_on_load) ? 1 : 0;
     }
     return 0;
 }
@@ -80,8 +80,8 @@ UINT save_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         SendDlgItemMessage(dialog, pattern_control::description, EM_LIMITTEXT,
                            file_description_size - 1, 0);
         SetDlgItemText(dialog, pattern_control::comments, file_comments);
-        SendDlgItemMessage(dialog, pattern_control::comments, EM_LIMITTEXT,
-                           file_comments_size - 1, 0);
+        SendDlgItemMessage(dialog, pattern_control::comments, EM_LIMITTEXT, file_comments_size - 1,
+                           0);
         SetDlgItemText(dialog, pattern_control::owner, file_owner);
         SendDlgItemMessage(dialog, pattern_control::owner, EM_LIMITTEXT, file_owner_size - 1, 0);
     } else if (message == WM_COMMAND && wParam == IDOK) {
@@ -119,12 +119,15 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     if (!GetOpenFileName(&request)) {
         return;
     }
-    const std::string chosen = start.file;
-    char name[pattern_path_size];
-    split_pattern_path(chosen, pattern_dir, name);
     if (clear_on_load) {
         clear_plane();
     }
+    load_pattern_file(start.file, px, py);
+}
+
+void MainWindow::load_pattern_file(const std::string& chosen, std::int16_t px, std::int16_t py) {
+    char name[pattern_path_size];
+    split_pattern_path(chosen, pattern_dir, name);
     PatternLoad load;
     if (!load_pattern(chosen.c_str(), cell_under(view_x, px), cell_under(view_y, py), load)) {
         // What was read stays on the plane, so the screen must show it; a box that could not be
@@ -138,6 +141,13 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     }
     SetWindowText(hwnd, loaded_pattern_title(load, name).c_str());
     mark_all_changed(1);
+}
+
+void MainWindow::open_start_pattern() {
+    const std::string path = start_pattern_file;
+    start_pattern_file.clear();
+    load_pattern_file(path, static_cast<std::int16_t>(client_width / 2),
+                      static_cast<std::int16_t>(client_height / 2));
 }
 
 void MainWindow::save_pattern_command() {
