@@ -16,6 +16,7 @@ inline constexpr WORD VK_RETURN = 0x0D;
 inline constexpr WORD VK_SHIFT = 0x10;
 inline constexpr WORD VK_CONTROL = 0x11;
 inline constexpr WORD VK_MENU = 0x12;
+inline constexpr WORD VK_PAUSE = 0x13;
 inline constexpr WORD VK_ESCAPE = 0x1B;
 inline constexpr WORD VK_SPACE = 0x20;
 inline constexpr WORD VK_PRIOR = 0x21;
@@ -56,6 +57,18 @@ inline constexpr WORD VK_F10 = 0x79;
 inline constexpr WORD VK_F11 = 0x7A;
 inline constexpr WORD VK_F12 = 0x7B;
 inline constexpr WORD VK_NUMLOCK = 0x90;
+// Keys of the main keyboard outside letters and digits, as a US layout places them.
+inline constexpr WORD VK_OEM_1 = 0xBA;       // ; :
+inline constexpr WORD VK_OEM_PLUS = 0xBB;    // = +
+inline constexpr WORD VK_OEM_COMMA = 0xBC;   // , <
+inline constexpr WORD VK_OEM_MINUS = 0xBD;   // - _
+inline constexpr WORD VK_OEM_PERIOD = 0xBE;  // . >
+inline constexpr WORD VK_OEM_2 = 0xBF;       // / ?
+inline constexpr WORD VK_OEM_3 = 0xC0;       // ` ~
+inline constexpr WORD VK_OEM_4 = 0xDB;       // [ {
+inline constexpr WORD VK_OEM_5 = 0xDC;       // \ |
+inline constexpr WORD VK_OEM_6 = 0xDD;       // ] }
+inline constexpr WORD VK_OEM_7 = 0xDE;       // ' "
 
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;

@@ -6,6 +6,7 @@
 
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
+#include "platform/win_keys.h"
 #include "platform/win_user.h"
 
 namespace platform {
@@ -53,24 +54,36 @@ WORD key_of(char character) {
             return '0';
         case '-':
         case '_':
-            return 0xBD;
+            return VK_OEM_MINUS;
         case '=':
         case '+':
-            return 0xBB;
+            return VK_OEM_PLUS;
         case ',':
         case '<':
-            return 0xBC;
+            return VK_OEM_COMMA;
         case '.':
         case '>':
-            return 0xBE;
+            return VK_OEM_PERIOD;
         case '/':
         case '?':
-            return 0xBF;
+            return VK_OEM_2;
         case ';':
         case ':':
-            return 0xBA;
-        default:
-            return 0xDE;
+            return VK_OEM_1;
+        case '`':
+        case '~':
+            return VK_OEM_3;
+        case '[':
+        case '{':
+            return VK_OEM_4;
+        case '\\':
+        case '|':
+            return VK_OEM_5;
+        case ']':
+        case '}':
+            return VK_OEM_6;
+        default:  // ' and ", and what a US keyboard does not have
+            return VK_OEM_7;
     }
 }
 

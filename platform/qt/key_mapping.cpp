@@ -8,20 +8,6 @@ namespace platform::qt {
 
 namespace {
 
-// Keys of the main keyboard outside letters and digits (US layout), with the codes the original
-// model gives them.
-constexpr WORD VK_OEM_1 = 0xBA;       // ; :
-constexpr WORD VK_OEM_PLUS = 0xBB;    // = +
-constexpr WORD VK_OEM_COMMA = 0xBC;   // , <
-constexpr WORD VK_OEM_MINUS = 0xBD;   // - _
-constexpr WORD VK_OEM_PERIOD = 0xBE;  // . >
-constexpr WORD VK_OEM_2 = 0xBF;       // / ?
-constexpr WORD VK_OEM_3 = 0xC0;       // ` ~
-constexpr WORD VK_OEM_4 = 0xDB;       // [ {
-constexpr WORD VK_OEM_5 = 0xDC;       // \ |
-constexpr WORD VK_OEM_6 = 0xDD;       // ] }
-constexpr WORD VK_OEM_7 = 0xDE;       // ' "
-
 struct KeyCode {
     int qt_key;
     WORD code;
@@ -49,7 +35,7 @@ constexpr KeyCode main_keys[] = {
     {Qt::Key_Enter, VK_RETURN},
     {Qt::Key_Insert, VK_INSERT},
     {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Pause, 0x13},
+    {Qt::Key_Pause, VK_PAUSE},
     {Qt::Key_Home, VK_HOME},
     {Qt::Key_End, VK_END},
     {Qt::Key_Left, VK_LEFT},
