@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/core/internal/rectangles.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 
@@ -32,22 +33,8 @@ Surface* target_surface(const DeviceContext& context) {
 }
 
 inline RECT clip_rect(const DeviceContext& context, const Surface& surface) {
-    RECT clip{0, 0, surface.width(), surface.height()};
-    if (context.clip) {
-        clip = {std::max(clip.left, context.clip->left), std::max(clip.top, context.clip->top),
-                std::min(clip.right, context.clip->right),
-                std::min(clip.bottom, context.clip->bottom)};
-    }
-    return clip;
-}
-
-RECT intersect(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-bool empty(const RECT& rect) {
-    return rect.left >= rect.right || rect.top >= rect.bottom;
+    const RECT whole{0, 0, surface.width(), surface.height()};
+    return context.clip ? intersect(whole, *context.clip) : whole;
 }
 
 inline void mark_dirty(DeviceContext& context, const RECT& rect) {
@@ -58,9 +45,7 @@ inline void mark_dirty(DeviceContext& context, const RECT& rect) {
         context.dirty = true;
         return;
     }
-    RECT& dirty = context.dirty_rect;
-    dirty = {std::min(dirty.left, rect.left), std::min(dirty.top, rect.top),
-             std::max(dirty.right, rect.right), std::max(dirty.bottom, rect.bottom)};
+    context.dirty_rect = bounding(context.dirty_rect, rect);
 }
 
 // What a drawing call draws on: the device context, the surface behind it and the part of the

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/core/internal/rectangles.h"
 #include "platform/win_gdi.h"
 #include "platform/win_system.h"
 #include "platform/win_user.h"
@@ -346,14 +347,11 @@ void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     const int width = window->surface.width();
     const int height = window->surface.height();
     RECT area = rect ? *rect : RECT{0, 0, width, height};
-    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
-            std::min(area.bottom, height)};
-    if (area.left >= area.right || area.top >= area.bottom)
+    area = intersect(area, RECT{0, 0, width, height});
+    if (empty(area))
         return;
     if (window->has_update) {
-        RECT& update = window->update;
-        update = {std::min(update.left, area.left), std::min(update.top, area.top),
-                  std::max(update.right, area.right), std::max(update.bottom, area.bottom)};
+        window->update = bounding(window->update, area);
     } else {
         window->update = area;
         window->has_update = true;
@@ -371,9 +369,7 @@ void ValidateRect(HWND handle, const RECT* rect) {
         window->erase_pending = false;
         return;
     }
-    const RECT& update = window->update;
-    if (rect->left <= update.left && rect->top <= update.top && rect->right >= update.right &&
-        rect->bottom >= update.bottom) {
+    if (contains(*rect, window->update)) {
         window->has_update = false;
         window->erase_pending = false;
     }

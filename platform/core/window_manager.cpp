@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/core/internal/rectangles.h"
 #include "platform/core/internal/names.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
@@ -18,10 +19,6 @@ namespace {
 
 bool is_default(int value) {
     return value == CW_USEDEFAULT || value == 0x8000;
-}
-
-RECT offset(RECT rect, int dx, int dy) {
-    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
 // When the active top-level window is hidden, its owner (or else the newest other visible

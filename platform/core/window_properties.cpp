@@ -4,17 +4,10 @@
 #include <algorithm>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/core/internal/rectangles.h"
 #include "platform/win_user.h"
 
 using namespace platform;
-
-namespace {
-
-RECT offset(RECT rect, int dx, int dy) {
-    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
-}  // namespace
 
 LONG_PTR GetWindowLong(HWND handle, int index) {
     WindowRecord* window = find_window(handle);
