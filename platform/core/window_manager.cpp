@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "platform/core/internal/core_state.h"
-#include "platform/core/internal/rectangles.h"
 #include "platform/core/internal/names.h"
+#include "platform/core/internal/rectangles.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"

@@ -161,7 +161,8 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
 std::string HeadlessBackend::script_fault() const {
     std::string fault;
     if (stalled_ && !stall_expected_)
-        fault = "the run stalled with nothing left to do (expect_stall() if that is the test's end)";
+        fault =
+            "the run stalled with nothing left to do (expect_stall() if that is the test's end)";
     if (!actions_.empty() || pause_until_) {
         if (!fault.empty())
             fault += "; ";

@@ -495,8 +495,8 @@ void become_an_ordinary_user() {
 // Each choice that the flags forbid is refused with its message and the dialog stays for the
 // next choice (a writable file beside it, which is taken); without the flag the choice is taken.
 TEST_F(DialogTest, FileDialogsRefuseWhatTheirFlagsForbidAndStay) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("platform_refusal_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("platform_refusal_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms(0755));
     std::ofstream(folder / "present.lif") << "#P\n";
@@ -511,7 +511,8 @@ TEST_F(DialogTest, FileDialogsRefuseWhatTheirFlagsForbidAndStay) {
         const char* refusal;  // null: the first choice is taken
     };
     const Case cases[] = {
-        {"missing_file", platform::FileDialogKind::open, OFN_FILEMUSTEXIST, "missing.lif", "File not found"},
+        {"missing_file", platform::FileDialogKind::open, OFN_FILEMUSTEXIST, "missing.lif",
+         "File not found"},
         {"missing_file_allowed", platform::FileDialogKind::open, 0, "missing.lif", nullptr},
         {"missing_directory", platform::FileDialogKind::save, OFN_PATHMUSTEXIST, "nowhere/x.lif",
          "Path not found"},
@@ -519,8 +520,8 @@ TEST_F(DialogTest, FileDialogsRefuseWhatTheirFlagsForbidAndStay) {
         {"read_only_file", platform::FileDialogKind::save, OFN_NOREADONLYRETURN, "locked.lif",
          "This file exists and is read-only"},
         {"read_only_file_allowed", platform::FileDialogKind::save, 0, "locked.lif", nullptr},
-        {"read_only_file_opened", platform::FileDialogKind::open, OFN_NOREADONLYRETURN, "locked.lif",
-         nullptr},
+        {"read_only_file_opened", platform::FileDialogKind::open, OFN_NOREADONLYRETURN,
+         "locked.lif", nullptr},
         {"writable_file", platform::FileDialogKind::save, OFN_NOREADONLYRETURN | OFN_PATHMUSTEXIST,
          "present.lif", nullptr},
     };
@@ -537,13 +538,12 @@ TEST_F(DialogTest, FileDialogsRefuseWhatTheirFlagsForbidAndStay) {
         backend.answer_file_dialog({c.chosen, 1, nullptr});
         backend.answer_file_dialog({"present.lif", 1, nullptr});
         const BOOL taken = c.kind == platform::FileDialogKind::open ? GetOpenFileName(&request)
-                                                          : GetSaveFileName(&request);
+                                                                    : GetSaveFileName(&request);
         const std::filesystem::path expected = folder / (c.refusal ? "present.lif" : c.chosen);
         const auto& boxes = backend.message_boxes();
         const bool refused_right =
-            c.refusal ? boxes.size() == 1 &&
-                            boxes[0].request.text.starts_with((folder / c.chosen).string() +
-                                                              "\n" + c.refusal)
+            c.refusal ? boxes.size() == 1 && boxes[0].request.text.starts_with(
+                                                 (folder / c.chosen).string() + "\n" + c.refusal)
                       : boxes.empty();
         for (const auto& box : boxes)
             std::fprintf(stderr, "message: %s\n", box.request.text.c_str());
