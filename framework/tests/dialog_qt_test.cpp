@@ -150,7 +150,10 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
 
     run_steps({
         [&] {
-            if (!box() || !edit(101) || !edit(102)) {
+            // The colour button is read once the core has painted it, which follows the
+            // widgets' creation at the program's next idle moment.
+            if (!box() || !edit(101) || !edit(102) ||
+                GetUpdateRect(GetDlgItem(box(), 104), nullptr, FALSE)) {
                 return false;
             }
             shown_values = edit(101)->text() + "|" + edit(102)->text();
