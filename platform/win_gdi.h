@@ -66,7 +66,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 
 // Draws text with the device context's font (the window's font, or the default font) at (x, y),
 // the top-left corner of the text. In OPAQUE mode the text's box is first filled with the
-// background colour. The text is recorded for tests.
+// background colour. The core keeps no record of it (the headless backend keeps the newest texts
+// drawn, for tests).
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 // Width in the low word and height in the high word, from the backend's font metrics.
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);

@@ -1,7 +1,8 @@
 #pragma once
 // A headless session with the program's window class registered, for the framework's tests.
-// Exits of the program become ProgramExit exceptions; every global of the framework is reset
-// between tests.
+// Exits of the program become ProgramExit exceptions; the globals of the framework and of the
+// window system are reset before and after each test (reset_framework_globals,
+// reset_platform_globals).
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ class FrameworkTest : public ::testing::Test {
     using Step = std::function<void(platform::HeadlessBackend&)>;
     // Runs the steps in order, each the next time the program is idle with no message box or
     // chooser open: what a step opens is answered (from the backend's answer queues) before the
-    // next step runs. When the steps run out and the program waits, the run stalls (WM_QUIT).
+    // next step runs. When the steps run out and the program waits, the run stalls (WM_QUIT),
+    // which fails the test unless it called backend.expect_stall(); so do steps never run.
     void script(std::vector<Step> steps);
 
   private:
