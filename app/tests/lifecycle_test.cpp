@@ -63,11 +63,17 @@ TEST_F(LifecycleTest, AMaximizedEndStoresTheRestoredPlaceAndTheNextStartIsMaximi
     EXPECT_EQ(main_window_rect.bottom, restored.bottom);
 }
 
-class NextStartTest : public ProgramTest {};
+// The place and state the last run stored in the settings file.
+class NextStartTest : public ProgramTest {
+  protected:
+    void last_run_ended(const char* maximized, const char* rect) {
+        WritePrivateProfileString("Window", "Maximized", maximized, "morvel.ini");
+        WritePrivateProfileString("Window", "Window", rect, "morvel.ini");
+    }
+};
 
 TEST_F(NextStartTest, OpensMaximizedWhateverTheShowCommandGiven) {
-    main_window_maximized = 1;
-    main_window_rect = {50, 60, 450, 360};
+    last_run_ended("Yes", "50,60,450,360");
     backend.then([](platform::HeadlessBackend& b) {
         WINDOWPLACEMENT placement;
         GetWindowPlacement(main_hwnd, &placement);
@@ -82,7 +88,7 @@ TEST_F(NextStartTest, OpensMaximizedWhateverTheShowCommandGiven) {
 }
 
 TEST_F(NextStartTest, OpensNormalWhateverTheShowCommandGiven) {
-    main_window_rect = {50, 60, 450, 360};
+    last_run_ended("No", "50,60,450,360");
     backend.then([](platform::HeadlessBackend& b) {
         WINDOWPLACEMENT placement;
         GetWindowPlacement(main_hwnd, &placement);

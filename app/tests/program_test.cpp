@@ -1,5 +1,7 @@
 #include "program_test.h"
 
+#include <unistd.h>
+
 #include "app/main_window_globals.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
@@ -12,6 +14,7 @@
 #include "engine/plane_operations.h"
 #include "framework/process_globals.h"
 #include "platform/program.h"
+#include "platform/win_profile.h"
 
 namespace morvel::testing_support {
 namespace {
@@ -36,11 +39,21 @@ void reset_program_globals() {
 
 ProgramTest::ProgramTest() {
     reset_program_globals();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    settings_folder_ = std::filesystem::temp_directory_path() /
+                       ("morvel-test-settings-" + std::to_string(::getpid()) + "-" +
+                        test->test_suite_name() + "." + test->name());
+    std::filesystem::remove_all(settings_folder_);
+    std::filesystem::create_directories(settings_folder_);
+    platform::set_profile_directory(settings_folder_);
 }
 
 ProgramTest::~ProgramTest() {
     set_engine_ui(nullptr);
     reset_program_globals();
+    platform::set_profile_directory({});
+    std::error_code ignored;
+    std::filesystem::remove_all(settings_folder_, ignored);
 }
 
 int ProgramTest::run(std::vector<Step> steps) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,14 @@ class ProgramTest : public ::testing::Test {
     int run(std::vector<Step> steps);
 
     static MainWindow& window();
+    // The folder of this test's settings file: empty at the start of the test, so that no test
+    // starts with what another one left, and removed at its end.
+    const std::filesystem::path& settings_folder() const { return settings_folder_; }
 
     platform::HeadlessBackend backend;
+
+  private:
+    std::filesystem::path settings_folder_;
 };
 
 // Steps.
