@@ -15,10 +15,14 @@ namespace morvel {
 //     old_cells[2]  cells before the last generation step; the renderer draws the difference
 //     empty_gens    consecutive steps that ended with the box empty (0..empty_box_limit+1)
 //     counts[8]     per row, eight 4-bit live-neighbour counts (0..8), field c in bits 4c..4c+3;
-//                   filled and emptied within one step, all zero between steps
+//                   all zero between steps (the step computes from its mirror instead and
+//                   leaves them alone)
+//     mirror_index  the record's entry in the step's mirror (step_mirror.h), fixed when the
+//                   record's slab is allocated
 //   bytes  64..127  the links: neighbours (a cache: null when not yet looked up), list, hash
-// Keeping the cells, counts and origin in the first line means the decide pass reads one line
-// per box; the links are only read when an edge spreads into a neighbour.
+// Each step reads a box's cells and writes its cells, old cells and empty steps, all in the first
+// line; the links are read only for boxes whose edge cells lack a linked neighbour. How the step
+// computes is described in generation_step.cpp.
 struct alignas(64) Box {
     uint32_t x;
     uint32_t y;
