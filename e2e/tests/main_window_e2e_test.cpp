@@ -137,6 +137,23 @@ class MainWindowE2eTest : public E2eTest {
         return read_plane(window, below_status(), name);
     }
 
+    // The plane below the Status line once two looks 300 ms apart see the same picture: a key
+    // that stops the drawing has then been handled, however busy the machine is.
+    std::vector<std::string> still_plane(WindowId window, const std::string& name) {
+        std::vector<std::string> last = plane_below_status(window, name);
+        std::vector<std::string> now;
+        const bool still = wait_until(
+            [&] {
+                sleep_for(milliseconds(300));
+                now = plane_below_status(window, name);
+                return std::exchange(last, now) == now;
+            },
+            milliseconds(10000), milliseconds(0));
+        if (!still)
+            throw std::runtime_error("the plane kept changing: " + name);
+        return now;
+    }
+
     ChildProcess* morvel_ = nullptr;
     Rect client_;
 };
@@ -215,8 +232,7 @@ TEST_F(MainWindowE2eTest, GoHideAndStopThroughKeys) {
 
     // Hidden: the run goes on (the process works) but the picture stays as it was.
     desktop().type("h");
-    sleep_for(milliseconds(300));
-    const std::vector<std::string> hidden = plane_below_status(window, "hidden");
+    const std::vector<std::string> hidden = still_plane(window, "hidden");
     const long hidden_ticks = morvel_->cpu_ticks();
     sleep_for(milliseconds(1000));
     EXPECT_EQ(plane_below_status(window, "hidden-later"), hidden);
@@ -229,8 +245,7 @@ TEST_F(MainWindowE2eTest, GoHideAndStopThroughKeys) {
                            milliseconds(10000), milliseconds(200)));
 
     desktop().type("g");
-    sleep_for(milliseconds(300));
-    const std::vector<std::string> stopped = plane_below_status(window, "stopped");
+    const std::vector<std::string> stopped = still_plane(window, "stopped");
     sleep_for(milliseconds(1000));
     EXPECT_EQ(plane_below_status(window, "stopped-later"), stopped);
 }
@@ -270,7 +285,8 @@ TEST_F(MainWindowE2eTest, StoppedRunUsesNoCpu) {
     ASSERT_TRUE(wait_until([&] { return plane_below_status(window, "running") != random; },
                            milliseconds(10000), milliseconds(200)));
     desktop().type("g");
-    sleep_for(milliseconds(700));  // past the last tick and its paints
+    still_plane(window, "stopped");
+    sleep_for(milliseconds(300));  // past the last paints
     const long before = morvel_->cpu_ticks();
     sleep_for(milliseconds(3000));
     ASSERT_GE(before, 0);
