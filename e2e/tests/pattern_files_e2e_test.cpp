@@ -1,0 +1,211 @@
+// The real morvel's pattern files and settings file, used as a person uses them: cells drawn,
+// saved with S into a typed path, cleared with C and opened again with l under the mouse; and
+// morvel.ini written at the end of a run, from nothing and from a prepared file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/support/e2e_test.h"
+
+namespace e2e {
+namespace {
+
+const Color background_white{255, 255, 255};
+constexpr const char* morvel_title = "^Morvel";
+constexpr int cell_pixels = 4;     // scale 3, as morvel starts
+constexpr int first_free_row = 8;  // below the Status line, which lies over the plane's top
+
+using Cell = std::pair<int, int>;  // column and row from the view's top-left cell
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line, '\n');)
+        lines.push_back(line);
+    return lines;
+}
+
+// The keys of a profile file in their order, as "[Section] key=value".
+std::vector<std::string> entries_of(const std::string& text) {
+    std::vector<std::string> entries;
+    std::string section;
+    for (std::string line : lines_of(text)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[')
+            section = line;
+        else if (line.find('=') != std::string::npos)
+            entries.push_back(section + " " + line);
+    }
+    return entries;
+}
+
+class PatternFilesE2eTest : public E2eTest {
+  protected:
+    WindowId start_morvel() {
+        morvel_ = &start_program(MORVEL_E2E_PROGRAM);
+        const WindowId window = desktop().wait_for_window(morvel_title, morvel_->pid());
+        desktop().focus(window);
+        // The client area is white from its first row down; the menu bar above it is not.
+        desktop().wait_for_screen(window, "started", [&](const Image& shot) {
+            const int x = shot.width() - 2;
+            for (int y = 1; y < shot.height(); ++y) {
+                if (shot.at(x, y) == background_white) {
+                    client_top_ = y;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (client_top_ <= 0)
+            throw std::runtime_error("morvel's client area never showed");
+        return window;
+    }
+
+    Point at_cell(Cell cell) const {
+        return {cell.first * cell_pixels + 1, client_top_ + cell.second * cell_pixels + 1};
+    }
+
+    std::set<Cell> live_cells(WindowId window, const std::string& name, int columns, int rows) {
+        const std::vector<std::string> shown =
+            read_cells(desktop().screenshot(window, name),
+                       {0, client_top_ + first_free_row * cell_pixels, cell_pixels, columns, rows},
+                       background_white);
+        std::set<Cell> cells;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == 'O')
+                    cells.insert({column, row + first_free_row});
+            }
+        }
+        return cells;
+    }
+
+    // Types PATH into the chooser titled TITLE (its name field has the focus) and takes it.
+    void choose_in(const std::string& title, const std::string& path) {
+        const WindowId chooser = desktop().wait_for_window("^" + title + "$", morvel_->pid());
+        desktop().focus(chooser);
+        desktop().screenshot(Desktop::root_window,
+                             title == "Save life pattern" ? "save-chooser" : "open-chooser");
+        desktop().key({"ctrl+a"});
+        desktop().type(path);
+        desktop().key({"Return"});
+        EXPECT_TRUE(desktop().wait_for_no_window("^" + title + "$", morvel_->pid()));
+    }
+
+    ChildProcess* morvel_ = nullptr;
+    int client_top_ = 0;
+};
+
+TEST_F(PatternFilesE2eTest, CellsSavedWithSAndOpenedWithLComeBack) {
+    start_window_manager(WindowManagerKind::openbox);
+    const WindowId window = start_morvel();
+    const std::set<Cell> drawn{{10, 10}, {11, 10}, {12, 11}};
+    for (const Cell& cell : drawn)
+        desktop().click(window, at_cell(cell));
+    ASSERT_EQ(live_cells(window, "drawn", 40, 20), drawn);
+
+    const std::string path = (work_directory() / "drawn.lif").string();
+    desktop().key({"S"});
+    choose_in("Save life pattern", path);
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - " + path)) << desktop().title(window);
+    // The file: CR LF lines, the owner with the date of the save, the comment, the picture.
+    const std::vector<std::string> lines = lines_of(read_file(path));
+    ASSERT_EQ(lines.size(), 5u) << read_file(path);
+    EXPECT_EQ(lines[0].rfind("#O id \"Name\"@machine ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].size(), std::string("#O id \"Name\"@machine ").size() + 24 + 1);
+    EXPECT_EQ(lines[1], "#C Enter your comments here\r");
+    EXPECT_EQ(lines[2], "#P\r");
+    EXPECT_EQ(lines[3], "**.\r");
+    EXPECT_EQ(lines[4], "..*\r");
+
+    desktop().key({"C"});
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel"));
+    EXPECT_TRUE(live_cells(window, "cleared", 40, 20).empty());
+
+    // Opened with l under the mouse: the picture's rows count from the file's first line.
+    const Cell under_mouse{20, 12};
+    desktop().move_mouse(window, at_cell(under_mouse));
+    desktop().key({"l"});
+    choose_in("Open life pattern", path);
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - drawn.lif")) << desktop().title(window);
+    std::set<Cell> expected;
+    for (const Cell& cell : std::set<Cell>{{0, 3}, {1, 3}, {2, 4}})
+        expected.insert({under_mouse.first + cell.first, under_mouse.second + cell.second});
+    std::set<Cell> shown;
+    wait_until([&] { return (shown = live_cells(window, "opened", 40, 30)) == expected; }, patience,
+               milliseconds(200));
+    EXPECT_EQ(shown, expected);
+
+    desktop().key({"Q"});
+    EXPECT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+    // The folder of the last pattern opened and the file saved are kept for the next start.
+    const std::string settings = read_file(config_home() / "morvel" / "morvel.ini");
+    const std::vector<std::string> entries = entries_of(settings);
+    const std::string folder = work_directory().string() + "/";
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "[Dir] Pattern Dir=" + folder),
+              entries.end())
+        << settings;
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "[Dir] Last save file=" + path),
+              entries.end())
+        << settings;
+}
+
+TEST_F(PatternFilesE2eTest, AFirstRunWritesEveryKeyAndAPreparedFileComesBackAsItWas) {
+    const std::filesystem::path settings = config_home() / "morvel" / "morvel.ini";
+    start_morvel();
+    desktop().key({"Q"});
+    ASSERT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+    std::vector<std::string> keys;
+    for (const std::string& entry : entries_of(read_file(settings)))
+        keys.push_back(entry.substr(0, entry.find('=')));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"[Color] Cell Color",      "[Color] Background Color",
+                                        "[Color] Color Advance",   "[Color] 3D Cells",
+                                        "[Color] ColBlend1",       "[Color] ColBlend2",
+                                        "[Color] ColBlend3",       "[Color] ColBlend4",
+                                        "[Color] ColBlend5",       "[Color] ColBlend6",
+                                        "[Color] ColSpeed",        "[Window] Maximized",
+                                        "[Window] Window",         "[Window] BoxWindow",
+                                        "[Window] ShowBoxWindow",  "[Window] Scale",
+                                        "[Dir] Pattern Dir",       "[Dir] Last save file",
+                                        "[File] Description",      "[File] Owner",
+                                        "[File] Comment1",         "[General] FrameDelay",
+                                        "[General] ViewCellCount", "[General] BenchamrkGens"}));
+
+    // A file as a saved run leaves it (the numbered lists after the keys they follow), with
+    // no window manager to move the windows: every value comes back.
+    const std::string prepared =
+        "[Color]\r\nCell Color=0,0,255\r\nBackground Color=255,255,255\r\nColor Advance=No\r\n"
+        "3D Cells=Yes\r\nColSpeed=40\r\nColBlend1=1,2,3\r\nColBlend2=4,5,6\r\n\r\n"
+        "[Window]\r\nMaximized=No\r\nWindow=60,50,700,520\r\nBoxWindow=720,60,880,220\r\n"
+        "ShowBoxWindow=Yes\r\nScale=4\r\n\r\n"
+        "[Dir]\r\nPattern Dir=/patterns/\r\nLast save file=/patterns/mine.lif\r\n\r\n"
+        "[File]\r\nDescription=Prepared\r\nOwner=tester\r\nComment1=one\r\nComment2=two\r\n\r\n"
+        "[General]\r\nFrameDelay=40\r\nViewCellCount=Yes\r\nBenchamrkGens=250\r\n";
+    std::ofstream(settings, std::ios::binary) << prepared;
+    const WindowId window = start_morvel();
+    // Where the file put them, the main window and the Boxes View shown: their centres across,
+    // since the X windows lie inside the frames that the stored rectangles include.
+    const auto centre = [](const Rect& r) { return Point{r.x + r.width / 2, r.y + r.height / 2}; };
+    const Point main_centre = centre(desktop().geometry(window));
+    EXPECT_EQ(main_centre.x, (60 + 700) / 2);
+    const WindowId boxes = desktop().wait_for_window("^Boxes View$", morvel_->pid());
+    const Point boxes_centre = centre(desktop().geometry(boxes));
+    EXPECT_EQ(boxes_centre.x, (720 + 880) / 2);
+    desktop().screenshot(Desktop::root_window, "prepared");
+    desktop().focus(window);
+    desktop().key({"Q"});
+    ASSERT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+    EXPECT_EQ(read_file(settings), prepared);
+}
+
+}  // namespace
+}  // namespace e2e
