@@ -34,6 +34,9 @@ inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_KEYLAST = 0x0108;
+// To a dialog: the focus goes to the control in wParam when lParam is nonzero, else to the next
+// (wParam 0) or previous tab stop; an edit that gets it has its text selected.
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;

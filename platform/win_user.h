@@ -126,6 +126,8 @@ BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 // disabled top-level window, gets no mouse or key input.
 BOOL EnableWindow(HWND window, BOOL enable);
 // Sends WM_KILLFOCUS to the old and WM_SETFOCUS to the new focus; returns the old focus.
+// The state of a key as of the last key message retrieved: the high bit set while it is down.
+SHORT GetKeyState(int virtual_key);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();
@@ -147,7 +149,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure at once and returns its answer; 0 for an invalid window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Waits for the next message that matches the window (0 for any; a window takes the messages of
-// its child windows too) and the message range (0, 0 for all). Returns 0 for WM_QUIT. Sleeps while there is nothing to do: no busy wait.
+// its child windows too) and the message range (0, 0 for all). Returns 0 for WM_QUIT. Sleeps while
+// there is nothing to do: no busy wait.
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // As GetMessage but returns 0 at once when nothing matches. PM_REMOVE removes the message;
 // PM_NOYIELD is accepted (there is nothing to yield to). Pending backend input is collected first.

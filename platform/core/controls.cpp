@@ -164,9 +164,58 @@ void replace_selection(HWND window, std::string_view inserted, bool typed) {
     }
     text.replace(start, end - start, inserted);
     control.selection_start = control.selection_end = static_cast<int>(start + inserted.size());
+    control.caret_at_start = false;
     notify(window, change_text | change_control);
     notify_parent(window, EN_UPDATE);
     notify_parent(window, EN_CHANGE);
+}
+
+int caret_of(const ControlState& control) {
+    return control.caret_at_start ? control.selection_start : control.selection_end;
+}
+
+// The line around a position of an edit's text: lines end with CR LF.
+int line_start_at(const std::string& text, int position) {
+    const std::size_t before =
+        text.rfind('\n', static_cast<std::size_t>(std::max(0, position - 1)));
+    return position == 0 || before == std::string::npos ? 0 : static_cast<int>(before) + 1;
+}
+int line_end_at(const std::string& text, int position) {
+    const std::size_t end = text.find_first_of("\r\n", static_cast<std::size_t>(position));
+    return end == std::string::npos ? static_cast<int>(text.size()) : static_cast<int>(end);
+}
+
+// The caret goes to the position; with Shift held the other end of the selection stays.
+void move_caret(HWND window, ControlState& control, int position) {
+    if (GetKeyState(VK_SHIFT) < 0) {
+        const int anchor = control.caret_at_start ? control.selection_end : control.selection_start;
+        control.selection_start = std::min(anchor, position);
+        control.selection_end = std::max(anchor, position);
+        control.caret_at_start = position < anchor;
+    } else {
+        control.selection_start = control.selection_end = position;
+        control.caret_at_start = false;
+    }
+    notify(window, change_control);
+}
+
+// Up and Down in a multi-line edit: the same column of the line above or below, or its end.
+int vertical_move(const std::string& text, int caret, bool down) {
+    const int start = line_start_at(text, caret);
+    const int column = caret - start;
+    int target_start = start;
+    if (down) {
+        const int end = line_end_at(text, caret);
+        if (end >= static_cast<int>(text.size()))
+            return caret;
+        target_start = text[static_cast<std::size_t>(end)] == '\r' ? end + 2 : end + 1;
+    } else {
+        if (start == 0)
+            return caret;
+        target_start = line_start_at(text, start - 2 < 0 ? 0 : start - 2);
+    }
+    target_start = std::min(target_start, static_cast<int>(text.size()));
+    return std::min(target_start + column, line_end_at(text, target_start));
 }
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -214,22 +263,30 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             replace_selection(window, std::string_view(&character, 1), true);
             return 0;
         }
-        case WM_KEYDOWN:
+        case WM_KEYDOWN: {
+            const bool extend = GetKeyState(VK_SHIFT) < 0;
+            const int caret = caret_of(control);
             switch (wParam) {
                 case VK_LEFT:
-                    control.selection_start = control.selection_end =
-                        std::max(0, std::min(control.selection_start, control.selection_end) - 1);
-                    break;
+                    move_caret(window, control,
+                               std::max(0, (extend ? caret : control.selection_start) - 1));
+                    return 0;
                 case VK_RIGHT:
-                    control.selection_start = control.selection_end = std::min(
-                        length, std::max(control.selection_start, control.selection_end) + 1);
-                    break;
+                    move_caret(window, control,
+                               std::min(length, (extend ? caret : control.selection_end) + 1));
+                    return 0;
                 case VK_HOME:
-                    control.selection_start = control.selection_end = 0;
-                    break;
+                    move_caret(window, control, control.multiline ? line_start_at(text, caret) : 0);
+                    return 0;
                 case VK_END:
-                    control.selection_start = control.selection_end = length;
-                    break;
+                    move_caret(window, control,
+                               control.multiline ? line_end_at(text, caret) : length);
+                    return 0;
+                case VK_UP:
+                case VK_DOWN:
+                    if (control.multiline)
+                        move_caret(window, control, vertical_move(text, caret, wParam == VK_DOWN));
+                    return 0;
                 case VK_DELETE:
                     if (edit->state.style & ES_READONLY)
                         return 0;
@@ -242,12 +299,12 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 default:
                     return 0;
             }
-            notify(window, change_control);
-            return 0;
+        }
         case WM_SETTEXT: {
             const char* new_text = reinterpret_cast<const char*>(lParam);
             text = new_text ? new_text : "";
             control.selection_start = control.selection_end = 0;
+            control.caret_at_start = false;
             notify(window, change_text | change_control);
             return TRUE;
         }
@@ -256,14 +313,17 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             notify(window, change_control);
             return 0;
         case EM_SETSEL: {
+            // From start to end: the caret goes to the end, which may lie before the start.
             int start = LOWORD(lParam);
             int end = HIWORD(lParam);
             if (start == 0xFFFF) {
                 control.selection_start = control.selection_end =
-                    std::clamp(control.selection_end, 0, length);
+                    std::clamp(caret_of(control), 0, length);
+                control.caret_at_start = false;
             } else {
                 start = std::min(start, length);
                 end = std::min(end, length);
+                control.caret_at_start = end < start;
                 if (start > end)
                     std::swap(start, end);
                 control.selection_start = start;

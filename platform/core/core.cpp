@@ -178,7 +178,6 @@ std::optional<ModalToken> Core::modal_token() const {
     return state_->modal_frames.back().token;
 }
 
-
 std::vector<MSG> Core::queued_messages() const {
     return std::vector<MSG>(state_->queue.begin(), state_->queue.end());
 }
@@ -320,6 +319,7 @@ void Core::report_edit_text(HWND edit, std::string_view text) {
     const int length = static_cast<int>(window->state.text.size());
     window->state.control.selection_start = length;
     window->state.control.selection_end = length;
+    window->state.control.caret_at_start = false;
     notify(edit, change_text | change_control);
     if (HWND parent = window->state.parent) {
         SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(window->state.control.id),

@@ -52,22 +52,27 @@ bool takes_focus(const WindowRecord& control) {
     }
 }
 
-HWND first_tab_stop(HWND dialog, HWND after) {
+// The next control with WS_TABSTOP that takes the focus, going forward or backward from the
+// control `from` (from either end without one), round the end; any control that takes the focus
+// where none has a tab stop.
+HWND tab_stop(HWND dialog, HWND from, bool forward) {
     WindowRecord* window = find_window(dialog);
-    if (!window)
+    if (!window || window->children.empty())
         return HWND();
     const auto& children = window->children;
-    std::size_t start = 0;
-    if (after) {
-        auto found = std::find(children.begin(), children.end(), after);
-        if (found != children.end())
-            start = static_cast<std::size_t>(found - children.begin()) + 1;
-    }
-    for (std::size_t step = 0; step < children.size(); ++step) {
-        const HWND candidate = children[(start + step) % children.size()];
-        const WindowRecord* control = find_window(candidate);
+    const std::size_t count = children.size();
+    const auto found = from ? std::find(children.begin(), children.end(), from) : children.end();
+    const bool has_from = found != children.end();
+    const std::size_t at = has_from ? static_cast<std::size_t>(found - children.begin()) : 0;
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t index = 0;
+        if (has_from)
+            index = forward ? (at + step) % count : (at + count - step) % count;
+        else
+            index = forward ? step - 1 : count - step;
+        const WindowRecord* control = find_window(children[index]);
         if (control && takes_focus(*control) && (control->state.style & WS_TABSTOP))
-            return candidate;
+            return children[index];
     }
     for (HWND candidate : children) {
         const WindowRecord* control = find_window(candidate);
@@ -75,6 +80,15 @@ HWND first_tab_stop(HWND dialog, HWND after) {
             return candidate;
     }
     return HWND();
+}
+
+// Focus that the dialog gives (to its first control, by Tab) selects an edit's whole text, so
+// that typing replaces it.
+void focus_from_dialog(HWND control) {
+    SetFocus(control);
+    const WindowRecord* window = find_window(control);
+    if (window && window->state.control.kind == ControlKind::edit && GetFocus() == control)
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 }  // namespace
@@ -149,7 +163,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
     if (!window)
         return HWND();
     window->dialog->procedure = procedure;
-    const HWND focus_candidate = first_tab_stop(handle, HWND());
+    const HWND focus_candidate = tab_stop(handle, HWND(), true);
     const LRESULT set_focus =
         SendMessage(handle, WM_INITDIALOG, focus_candidate.value(), init_param);
     if (!find_window(handle))
@@ -157,7 +171,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
     if (show)
         ShowWindow(handle, SW_SHOW);
     if (show && set_focus && find_window(focus_candidate))
-        SetFocus(focus_candidate);
+        focus_from_dialog(focus_candidate);
     return find_window(handle) ? handle : HWND();
 }
 
@@ -276,6 +290,17 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             FillRect(dc, &area, HBRUSH(static_cast<WORD>(brush)));
             return 1;
         }
+        case WM_NEXTDLGCTL: {
+            HWND target(static_cast<WORD>(wParam));
+            if (LOWORD(lParam) == 0) {
+                const HWND focus = GetFocus();
+                target =
+                    tab_stop(dialog, is_descendant(focus, dialog) ? focus : HWND(), wParam == 0);
+            }
+            if (target && is_descendant(target, dialog) && target != GetFocus())
+                focus_from_dialog(target);
+            return 0;
+        }
         case DM_GETDEFID:
             return MAKELONG(static_cast<WORD>(info->default_id), DC_HASDEFID);
         case DM_SETDEFID: {
@@ -372,8 +397,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
                             MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value(), BN_CLICKED));
                 return TRUE;
             case VK_TAB:
-                if (const HWND next = first_tab_stop(dialog, focused ? focus : HWND()))
-                    SetFocus(next);
+                // Shift+Tab goes backward.
+                if (const HWND next =
+                        tab_stop(dialog, focused ? focus : HWND(), GetKeyState(VK_SHIFT) >= 0))
+                    focus_from_dialog(next);
                 return TRUE;
             default:
                 break;

@@ -92,6 +92,8 @@ std::optional<MSG> next_queued_message(HWND window, UINT first, UINT last, bool 
         if (remove) {
             s.queue.erase(it);
             activate_on_click(msg);
+            if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
+                s.keys_down[msg.wParam & 0xFF] = msg.message == WM_KEYDOWN;
         }
         return msg;
     }
@@ -201,6 +203,11 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) 
     if (message)
         *message = *msg;
     return TRUE;
+}
+
+SHORT GetKeyState(int virtual_key) {
+    return state().keys_down[static_cast<unsigned>(virtual_key) & 0xFF] ? SHORT(0x8000 - 0x10000)
+                                                                        : SHORT(0);
 }
 
 BOOL TranslateMessage(const MSG* message) {

@@ -37,6 +37,7 @@ struct ControlState {
     int text_limit = 30000;   // edits: the most characters the user can type
     int selection_start = 0;  // edits: selected characters, start <= end
     int selection_end = 0;
+    bool caret_at_start = false;         // edits: the caret is at selection_start
     bool multiline = false;              // edits
     bool want_return = false;            // multi-line edits: Enter makes a new line
     COLORREF text_color = RGB(0, 0, 0);  // from the last WM_CTLCOLOR answer

@@ -1,8 +1,10 @@
 #include "platform/qt/control_view.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +15,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/qt/key_mapping.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/text_renderer.h"
 #include "platform/win_dialogs.h"
+#include "platform/win_keys.h"
+#include "platform/win_messages.h"
+#include "platform/windows_api.h"
 
 namespace platform::qt {
 
@@ -79,23 +86,43 @@ QString edit_text_for_widget(const std::string& text) {
     return to_qt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-std::string edit_text_from_widget(const QString& text, bool multiline) {
-    if (!multiline)
-        return from_qt(text);
-    QString copy = text;
-    return from_qt(copy.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+// Positions in the core count CR LF as two characters; the widget holds one line feed.
+int widget_position(const std::string& text, int position) {
+    const std::string before = text.substr(
+        0, static_cast<std::size_t>(std::clamp(position, 0, static_cast<int>(text.size()))));
+    return static_cast<int>(edit_text_for_widget(before).size());
+}
+int core_position(const QString& shown, int position) {
+    return position + static_cast<int>(shown.left(position).count(QLatin1Char('\n')));
+}
+
+// Where a widget's caret and the other end of its selection are.
+struct WidgetSelection {
+    int anchor = 0;
+    int caret = 0;
+};
+WidgetSelection selection_of(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        const int caret = line->cursorPosition();
+        if (!line->hasSelectedText())
+            return {caret, caret};
+        const int start = line->selectionStart();
+        const int end = line->selectionEnd();
+        return {caret == start ? end : start, caret};
+    }
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(widget)) {
+        const QTextCursor cursor = area->textCursor();
+        const QString shown = area->toPlainText();
+        return {core_position(shown, cursor.anchor()), core_position(shown, cursor.position())};
+    }
+    return {};
 }
 
 // Reports a control's mouse and keys to the core; eats what the widget must not act on itself.
 class ControlInput : public QObject {
   public:
-    ControlInput(QtBackend& backend, HWND window, ControlKind kind, bool want_return,
-                 QObject* parent)
-        : QObject(parent),
-          backend_(backend),
-          window_(window),
-          kind_(kind),
-          want_return_(want_return) {}
+    ControlInput(QtBackend& backend, HWND window, ControlKind kind, QObject* parent)
+        : QObject(parent), backend_(backend), window_(window), kind_(kind) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -106,23 +133,39 @@ class ControlInput : public QObject {
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
+                // The middle button would paste natively, behind the core's back.
+                if (mouse->button() == Qt::MiddleButton)
+                    return true;
                 report_mouse(*mouse);
                 return !edit;  // an edit also places its caret and selection natively
             }
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 auto* key = static_cast<QKeyEvent*>(event);
-                if (edit && !is_dialog_key(*key))
-                    return false;
+                if (event->type() == QEvent::KeyPress)
+                    follow_qt_focus();
+                if (edit && clipboard_key(*key))
+                    return true;
                 backend_.report_key(*key);
                 return true;
             }
-            case QEvent::ShortcutOverride: {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (edit && !is_dialog_key(*key))
-                    return false;
+            case QEvent::ShortcutOverride:
                 event->accept();
                 return true;
+            case QEvent::InputMethod:
+            case QEvent::ContextMenu:
+                return edit;
+            case QEvent::FocusIn: {
+                // Qt moved the focus itself (Tab among an outside chooser's own widgets, the
+                // window manager activating the window): the core follows. Focus that the core
+                // gave, or that comes back when a menu closes, is the core's already; a click
+                // gives the focus in the core as it comes up.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (!backend_.applying() && reason != Qt::PopupFocusReason &&
+                    reason != Qt::MouseFocusReason) {
+                    report_focus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+                }
+                return false;
             }
             case QEvent::Shortcut:  // mnemonics would click the button natively
             case QEvent::Wheel:
@@ -133,18 +176,72 @@ class ControlInput : public QObject {
     }
 
   private:
-    bool is_dialog_key(const QKeyEvent& key) const {
-        switch (key.key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return !want_return_;
-            case Qt::Key_Escape:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                return true;
-            default:
-                return false;
+    // A key for a window that is not active (sent to it directly) goes to the widget that Qt
+    // gave that window's focus, given while the window was inactive. In the active window keys
+    // come to the focus widget, and the core's focus, which the widget follows, decides.
+    void follow_qt_focus() {
+        auto* widget = static_cast<QWidget*>(parent());
+        if (widget->isActiveWindow() || widget->window()->focusWidget() != widget)
+            return;
+        report_focus(false);
+    }
+
+    // The focus goes to the control in input order. Moved by Tab, an edit's text is selected as
+    // the dialog's own Tab selects it; otherwise it keeps the caret the widget shows.
+    void report_focus(bool by_tab) {
+        std::optional<std::pair<int, int>> selection;
+        if (kind_ == ControlKind::edit && !by_tab) {
+            const WidgetSelection shown = selection_of(static_cast<QWidget*>(parent()));
+            selection = std::pair{shown.anchor, shown.caret};
         }
+        backend_.report_focus(window_, selection);
+    }
+
+    // Copy, cut and paste in an edit: the text comes from the widget, which shows the core's
+    // selection; what is cut goes as the Delete key and what is pasted as typed characters.
+    bool clipboard_key(const QKeyEvent& key) {
+        const bool copy = key.matches(QKeySequence::Copy);
+        const bool cut = key.matches(QKeySequence::Cut);
+        const bool paste = key.matches(QKeySequence::Paste);
+        if (!copy && !cut && !paste)
+            return false;
+        if (key.type() != QEvent::KeyPress)
+            return true;
+        auto* widget = static_cast<QWidget*>(parent());
+        QString selected;
+        bool read_only = false;
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            selected = line->selectedText();
+            read_only = line->isReadOnly();
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+            selected = area->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                                 QLatin1Char('\n'));
+            read_only = area->isReadOnly();
+        }
+        if ((copy || cut) && !selected.isEmpty())
+            QGuiApplication::clipboard()->setText(selected);
+        if (read_only)
+            return true;
+        if (cut && !selected.isEmpty())
+            backend_.report_typed_key(VK_DELETE, 0);
+        if (paste) {
+            const bool multiline = qobject_cast<QPlainTextEdit*>(widget) != nullptr;
+            for (const QChar character : QGuiApplication::clipboard()->text()) {
+                if (character == QLatin1Char('\r'))
+                    continue;
+                if (character == QLatin1Char('\n')) {
+                    if (!multiline)
+                        break;
+                    backend_.report_typed_key(VK_RETURN, '\r');
+                    continue;
+                }
+                const char16_t unit = character.unicode();
+                if (unit >= 32 && unit < 256)
+                    backend_.report_typed_key(0,
+                                              static_cast<char>(static_cast<unsigned char>(unit)));
+            }
+        }
+        return true;
     }
 
     void report_mouse(const QMouseEvent& mouse) {
@@ -167,7 +264,6 @@ class ControlInput : public QObject {
     QtBackend& backend_;
     HWND window_;
     ControlKind kind_;
-    bool want_return_;
 };
 
 }  // namespace
@@ -216,15 +312,23 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
             if (s.style & ES_MULTILINE) {  // the edit's own flags are set only after its creation
                 auto* edit = new QPlainTextEdit(parent);
                 edit->setTabChangesFocus(true);
-                QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                                 [this, edit] { text_edited(edit->toPlainText()); });
+                edit->setAcceptDrops(false);
+                edit->setUndoRedoEnabled(false);
+                QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit,
+                                 [this] { caret_moved(); });
+                QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit,
+                                 [this] { caret_moved(); });
                 widget = edit;
             } else {
                 auto* edit = new QLineEdit(parent);
-                QObject::connect(edit, &QLineEdit::textEdited, edit,
-                                 [this](const QString& text) { text_edited(text); });
+                edit->setAcceptDrops(false);
+                QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
+                                 [this] { caret_moved(); });
+                QObject::connect(edit, &QLineEdit::selectionChanged, edit,
+                                 [this] { caret_moved(); });
                 widget = edit;
             }
+            widget->setContextMenuPolicy(Qt::NoContextMenu);
             break;
         case ControlKind::static_text: {
             auto* label = new QLabel(parent);
@@ -257,12 +361,10 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
     }
     if (is_button(kind_) || kind_ == ControlKind::edit || kind_ == ControlKind::list_box ||
         kind_ == ControlKind::combo_box) {
-        const bool want_return = (s.style & ES_MULTILINE) && (s.style & ES_WANTRETURN);
-        widget->installEventFilter(new ControlInput(backend_, window_, kind_, want_return, widget));
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        widget->installEventFilter(new ControlInput(backend_, window_, kind_, widget));
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
             edit->viewport()->installEventFilter(
-                new ControlInput(backend_, window_, kind_, want_return, widget));
-        }
+                new ControlInput(backend_, window_, kind_, widget));
     }
     return widget;
 }
@@ -272,11 +374,10 @@ void ControlView::apply(WindowChanges changes) {
     if (!s || !widget_)
         return;
     updating_ = true;
-    const bool own_text = reported_ && *reported_ == s->text;
-    if ((changes & change_text) && !own_text)
+    if (changes & change_text)
         apply_text(*s);
-    if (changes & change_control)
-        apply_control(*s, own_text);
+    if (changes & (change_control | change_style | change_text))
+        apply_control(*s);
     if (changes & (change_geometry | change_style | change_visibility | change_text)) {
         const QRect rect = label_rect(rect_in_parent(s->window_rect));
         if (widget_->geometry() != rect)
@@ -314,10 +415,9 @@ void ControlView::apply_text(const WindowState& s) {
     } else if (auto* label = qobject_cast<QLabel*>(widget_)) {
         label->setText(label->textFormat() == Qt::RichText ? label_html(text) : text);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-        if (line->text() != text) {
-            line->setMaxLength(std::max(s.control.text_limit, static_cast<int>(text.size())));
+        // The core keeps the length limit; the widget's own would reset text and caret.
+        if (line->text() != text)
             line->setText(text);
-        }
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget_)) {
         const QString shown = edit_text_for_widget(s.text);
         if (area->toPlainText() != shown)
@@ -325,7 +425,7 @@ void ControlView::apply_text(const WindowState& s) {
     }
 }
 
-void ControlView::apply_control(const WindowState& s, bool own_text) {
+void ControlView::apply_control(const WindowState& s) {
     const ControlState& control = s.control;
     if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
         if (button->isCheckable() !=
@@ -344,40 +444,47 @@ void ControlView::apply_control(const WindowState& s, bool own_text) {
                                 GetBValue(control.text_color)));
         label->setPalette(palette);
     }
-    if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-        line->setReadOnly((s.style & ES_READONLY) != 0);
-        line->setMaxLength(std::max(control.text_limit, static_cast<int>(line->text().size())));
-        if (!own_text) {
-            line->setSelection(control.selection_start,
-                               control.selection_end - control.selection_start);
-        }
-    }
-    if (auto* area = qobject_cast<QPlainTextEdit*>(widget_)) {
-        area->setReadOnly((s.style & ES_READONLY) != 0);
-        if (!own_text) {
-            // Positions count CR LF as two characters; the widget holds one line feed.
-            const std::string before_start =
-                s.text.substr(0, static_cast<std::size_t>(std::clamp(
-                                     control.selection_start, 0, static_cast<int>(s.text.size()))));
-            const std::string before_end =
-                s.text.substr(0, static_cast<std::size_t>(std::clamp(
-                                     control.selection_end, 0, static_cast<int>(s.text.size()))));
-            QTextCursor cursor = area->textCursor();
-            cursor.setPosition(static_cast<int>(edit_text_for_widget(before_start).size()));
-            cursor.setPosition(static_cast<int>(edit_text_for_widget(before_end).size()),
-                               QTextCursor::KeepAnchor);
-            area->setTextCursor(cursor);
-        }
+    if (kind_ == ControlKind::edit) {
+        const bool read_only = (s.style & ES_READONLY) != 0;
+        if (auto* line = qobject_cast<QLineEdit*>(widget_); line && read_only != read_only_)
+            line->setReadOnly(read_only);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(widget_); area && read_only != read_only_)
+            area->setReadOnly(read_only);
+        read_only_ = read_only;
+        apply_selection(s);
     }
 }
 
-void ControlView::text_edited(const QString& text) {
+// The caret and the selection as the core has them, unless the widget shows them already (a
+// drag in progress keeps its own anchor).
+void ControlView::apply_selection(const WindowState& s) {
+    const ControlState& control = s.control;
+    const int caret = control.caret_at_start ? control.selection_start : control.selection_end;
+    const int anchor = control.caret_at_start ? control.selection_end : control.selection_start;
+    const WidgetSelection shown = selection_of(widget_);
+    if (shown.caret == caret && shown.anchor == anchor)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
+        if (anchor == caret) {
+            line->deselect();
+            line->setCursorPosition(caret);
+        } else {
+            line->setSelection(anchor, caret - anchor);
+        }
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget_)) {
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(widget_position(s.text, anchor));
+        cursor.setPosition(widget_position(s.text, caret), QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+    }
+}
+
+// The user placed the caret or selected with the mouse: the core follows, in input order.
+void ControlView::caret_moved() {
     if (updating_)
         return;
-    backend_.report_edit_text(
-        window_,
-        edit_text_from_widget(
-            text, kind_ == ControlKind::edit && qobject_cast<QPlainTextEdit*>(widget_) != nullptr));
+    const WidgetSelection shown = selection_of(widget_);
+    backend_.report_edit_selection(window_, shown.anchor, shown.caret);
 }
 
 }  // namespace platform::qt

@@ -15,7 +15,9 @@
 #include "platform/qt/modal_presenter.h"
 #include "platform/qt/text_renderer.h"
 #include "platform/qt/window_view.h"
+#include "platform/win_keys.h"
 #include "platform/win_styles.h"
+#include "platform/windows_api.h"
 
 namespace platform::qt {
 
@@ -120,7 +122,39 @@ void QtBackend::report_mouse(HWND window, MouseAction action, POINT client_point
     report([=](Core& core) { core.report_mouse(window, action, client_point, key_state); });
 }
 
+// Shift and Control as the core last heard of them: a modifier pressed or let go while another
+// program had the keyboard reaches the core before the next key, so that GetKeyState (Shift+Tab,
+// Shift+arrows) is right.
+void QtBackend::follow_modifiers(const QKeyEvent& event) {
+    struct Modifier {
+        Qt::KeyboardModifier flag;
+        int qt_key;
+        WORD code;
+    };
+    static constexpr Modifier modifiers[] = {{Qt::ShiftModifier, Qt::Key_Shift, VK_SHIFT},
+                                             {Qt::ControlModifier, Qt::Key_Control, VK_CONTROL}};
+    for (std::size_t i = 0; i < std::size(modifiers); ++i) {
+        const Modifier& modifier = modifiers[i];
+        bool& reported = modifiers_down_[i];
+        if (event.key() == modifier.qt_key) {
+            reported = event.type() == QEvent::KeyPress;
+            continue;
+        }
+        const bool down = event.modifiers().testFlag(modifier.flag);
+        if (down == reported)
+            continue;
+        reported = down;
+        report([down, code = modifier.code](Core& core) {
+            if (down)
+                core.report_key_down(code, 0);
+            else
+                core.report_key_up(code);
+        });
+    }
+}
+
 void QtBackend::report_key(const QKeyEvent& event) {
+    follow_modifiers(event);
     const VirtualKey key = map_key(event);
     if (key.code == 0 && key.character == 0)
         return;
@@ -141,14 +175,39 @@ void QtBackend::report_close_request(HWND window) {
     report([=](Core& core) { core.report_close_request(window); });
 }
 
-void QtBackend::report_edit_text(HWND edit, std::string text) {
-    report([this, edit, text = std::move(text)](Core& core) {
-        auto* control = dynamic_cast<ControlView*>(view(edit));
-        if (control)
-            control->set_reporting(&text);
-        core.report_edit_text(edit, text);
-        if (auto* still = dynamic_cast<ControlView*>(view(edit)))
-            still->set_reporting(nullptr);
+void QtBackend::report_typed_key(WORD virtual_key, char character) {
+    report([=](Core& core) {
+        core.report_key_down(virtual_key, character);
+        if (virtual_key != 0)
+            core.report_key_up(virtual_key);
+    });
+}
+
+// Queued as WM_NEXTDLGCTL to the control's dialog, so that keys typed before go where the focus
+// was when they were typed.
+void QtBackend::report_focus(HWND control, std::optional<std::pair<int, int>> anchor_and_caret) {
+    const HWND expected = focus_reported_ ? focus_reported_ : (core_ ? core_->focus() : HWND());
+    if (control == expected)
+        return;
+    focus_reported_ = control;
+    report([=](Core& core) {
+        const HWND dialog = GetParent(control);
+        if (!core.window(control) || !dialog)
+            return;
+        PostMessage(dialog, WM_NEXTDLGCTL, control.value(), TRUE);
+        if (anchor_and_caret) {
+            PostMessage(control, EM_SETSEL, 0,
+                        MAKELPARAM(static_cast<WORD>(anchor_and_caret->first),
+                                   static_cast<WORD>(anchor_and_caret->second)));
+        }
+    });
+}
+
+// Queued as EM_SETSEL, so that keys typed before the click still land where they were typed.
+void QtBackend::report_edit_selection(HWND edit, int anchor, int caret) {
+    report([=](Core&) {
+        PostMessage(edit, EM_SETSEL, 0,
+                    MAKELPARAM(static_cast<WORD>(anchor), static_cast<WORD>(caret)));
     });
 }
 
@@ -277,15 +336,29 @@ POINT QtBackend::cursor_position() {
 
 // --- Backend: presentation ---
 
+namespace {
+struct Applying {
+    explicit Applying(int& depth) : depth_(depth) { ++depth_; }
+    ~Applying() { --depth_; }
+    Applying(const Applying&) = delete;
+    Applying& operator=(const Applying&) = delete;
+    int& depth_;
+};
+}  // namespace
+
 void QtBackend::window_created(HWND window) {
     if (!core_)
         return;
+    const Applying applying(applying_);
     if (std::unique_ptr<WindowView> created = WindowView::create(*this, window)) {
         views_[window.value()] = std::move(created);
     }
 }
 
 void QtBackend::window_destroyed(HWND window) {
+    const Applying applying(applying_);
+    if (window == focus_reported_)
+        focus_reported_ = HWND();
     geometry_to_check_.erase(window.value());
     stand_ins_.erase(window.value());
     staying_modals_.erase(window.value());
@@ -293,6 +366,9 @@ void QtBackend::window_destroyed(HWND window) {
 }
 
 void QtBackend::window_changed(HWND window, WindowChanges changes) {
+    const Applying applying(applying_);
+    if ((changes & change_focus) && core_ && core_->focus() == focus_reported_)
+        focus_reported_ = HWND();
     if (WindowView* shown = view(window))
         shown->apply(changes);
 }

@@ -33,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
@@ -71,8 +72,16 @@ class QtBackend : public Backend {
     void report_key(const QKeyEvent& event);
     void report_menu_command(HWND window, WORD id);
     void report_close_request(HWND window);
-    void report_edit_text(HWND edit, std::string text);
+    // A key typed for the program without a key event of its own (a pasted character).
+    void report_typed_key(WORD virtual_key, char character);
+    // Qt gave a control the keyboard focus by itself: the control's dialog gives it the focus
+    // (an edit's text selected, or the widget's selection when given).
+    void report_focus(HWND control, std::optional<std::pair<int, int>> anchor_and_caret);
+    // The user placed an edit's caret (and the other end of its selection) natively.
+    void report_edit_selection(HWND edit, int anchor, int caret);
     void geometry_changed(HWND window);
+    // The views are being set from the core's state: what Qt does meanwhile is no user input.
+    bool applying() const { return applying_ > 0; }
     // Reports and answers made that the core has not taken yet.
     bool has_pending_reports() const;
     // Any other report.
@@ -108,6 +117,7 @@ class QtBackend : public Backend {
     void modal_finished(ModalToken token);
 
   private:
+    void follow_modifiers(const QKeyEvent& event);
     bool run_reports();
     bool run_answers();
     void process_qt_events(bool wait);
@@ -128,6 +138,10 @@ class QtBackend : public Backend {
     std::map<ModalToken, std::unique_ptr<ModalPresenter>> modals_;
     std::vector<std::unique_ptr<ModalPresenter>> finished_modals_;
     std::unique_ptr<HelpViewer> help_viewer_;
+    int applying_ = 0;
+    bool modifiers_down_[2] = {false, false};  // Shift, Control
+    // The control that a focus report not yet taken by the core goes to.
+    HWND focus_reported_;
 };
 
 }  // namespace platform::qt

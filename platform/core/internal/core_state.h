@@ -143,6 +143,9 @@ struct CoreState {
     int timer_limit = 32;
     UINT next_thread_timer_id = 0x7000;
 
+    // Which keys are down, as of the key messages retrieved so far (GetKeyState).
+    std::array<bool, 256> keys_down{};
+
     HWND focus;
     HWND capture;
     HWND active;

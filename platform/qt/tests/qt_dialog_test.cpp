@@ -59,8 +59,19 @@ constexpr DialogItemTemplate save_items[] = {
     {ControlClass::static_text, -1, "", SS_BLACKFRAME, 5, 134, 264, 121},
 };
 
+// The edit comes first: the dialog gives it the focus.
+constexpr DialogItemTemplate typing_items[] = {
+    {ControlClass::edit, 101, "Ticks", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 10, 80, 12},
+    {ControlClass::edit, 102, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 10, 26, 80,
+     30},
+    {ControlClass::button, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 60, 40, 14},
+    {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 60, 60, 40, 14},
+};
+
 constexpr DialogTemplate all_dialogs[] = {
     sample_dialogs[0],
+    {4, "Typing", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 20, 20, 110, 80,
+     "MS Sans Serif", 8, typing_items},
     {3, "Save File", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 43, 29, 275,
      260, "MS Sans Serif", 8, save_items},
     {7, "Open", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 36, 38, 264, 156,
@@ -215,6 +226,117 @@ TEST_F(QtDialogTest, TypingEditsTheCoreTextAndEscapeCancels) {
     EXPECT_TRUE(qt_focus_follows);
     ASSERT_FALSE(owner_drawn.isNull());
     EXPECT_EQ(owner_drawn.pixelColor(5, 5), QColor(0, 0, 255));  // drawn through WM_DRAWITEM
+}
+
+BOOL typing_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(dialog, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A key pressed some times, or characters typed.
+struct Keys {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int times = 1;
+    const char* typed = nullptr;
+};
+
+// Keys typed into the edit that has the focus go through the program's queue in order; the
+// edit's text, caret and selection are the core's, and the widget shows them.
+TEST_F(QtDialogTest, KeysTypedIntoAnEditEditItAtTheCaretInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Keys> keys;
+        const char* text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"the text the dialog selected is replaced", {{.typed = "Xy1"}}, "Xy1", 3},
+        {"typing at the caret",
+         {{Qt::Key_Home}, {.typed = "12"}, {Qt::Key_Left, Qt::NoModifier, 3}, {.typed = "3"}},
+         "312Ticks",
+         1},
+        {"shift selects",
+         {{Qt::Key_End}, {Qt::Key_Left, Qt::ShiftModifier, 2}, {.typed = "Z"}},
+         "TicZ",
+         4},
+        {"delete and backspace",
+         {{Qt::Key_Home}, {Qt::Key_Delete}, {Qt::Key_End}, {Qt::Key_Backspace}},
+         "ick",
+         3},
+    };
+    const HWND owner = create_window();
+    pump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string core_text;
+        QString widget_text;
+        int core_caret = -1;
+        int widget_caret = -1;
+        then([&] {
+            QWidget* edit = item(101);
+            for (const Keys& keys : c.keys) {
+                for (int i = 0; i < keys.times; ++i) {
+                    if (keys.typed)
+                        QTest::keyClicks(edit, keys.typed);
+                    else
+                        QTest::keyClick(edit, keys.key, keys.modifiers);
+                }
+            }
+        });
+        then([&] {
+            char buffer[32] = {};
+            GetDlgItemText(dialog(), 101, buffer, sizeof buffer);
+            core_text = buffer;
+            core_caret = HIWORD(SendDlgItemMessage(dialog(), 101, EM_GETSEL, 0, 0));
+            auto* line = qobject_cast<QLineEdit*>(item(101));
+            widget_text = line->text();
+            widget_caret = line->cursorPosition();
+            QTest::keyClick(line, Qt::Key_Escape);
+        });
+        start_steps();
+        EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
+        EXPECT_EQ(core_text, c.text);
+        EXPECT_EQ(widget_text.toStdString(), c.text);
+        EXPECT_EQ(core_caret, c.caret);
+        EXPECT_EQ(widget_caret, c.caret);
+    }
+}
+
+// Keys typed before the dialog is up (the command that opens it still queued) come first, and
+// a click places the caret between keys typed before and after it.
+TEST_F(QtDialogTest, TypeAheadAndClicksKeepTheOrderOfInput) {
+    const HWND owner = create_window();
+    pump();
+    QTest::keyClicks(client_of(owner), "ab");
+    std::string after_type_ahead;
+    then([&] { QTest::keyClicks(item(101), "cd"); });
+    then([&] {
+        char buffer[32] = {};
+        GetDlgItemText(dialog(), 101, buffer, sizeof buffer);
+        after_type_ahead = buffer;
+        auto* line = qobject_cast<QLineEdit*>(item(101));
+        QTest::keyClick(line, Qt::Key_E);
+        // A click at the far left puts the caret before the first character natively.
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(1, line->height() / 2));
+        QTest::keyClick(line, Qt::Key_F);
+    });
+    std::string after_click;
+    then([&] {
+        char buffer[32] = {};
+        GetDlgItemText(dialog(), 101, buffer, sizeof buffer);
+        after_click = buffer;
+        QTest::keyClick(item(101), Qt::Key_Escape);
+    });
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
+    EXPECT_EQ(after_type_ahead, "abcd");
+    EXPECT_EQ(after_click, "fabcde");
 }
 
 TEST_F(QtDialogTest, OwnerGetsNoInputWhileItsDialogIsOpenAndTimersKeepTicking) {
@@ -408,10 +530,10 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
         ASSERT_NE(description, nullptr);
         ASSERT_NE(comments, nullptr);
         comments_shown = comments->toPlainText();
-        description->setFocus();
+        QTest::mouseClick(description, Qt::LeftButton);
         description->end(false);
         QTest::keyClicks(description, " gun");
-        comments->setFocus();
+        QTest::mouseClick(comments->viewport(), Qt::LeftButton);
         comments->moveCursor(QTextCursor::End);
         QTest::keyClick(comments, Qt::Key_Return);
         QTest::keyClicks(comments, "third");
