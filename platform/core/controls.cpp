@@ -136,6 +136,12 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_ENABLE:
             InvalidateRect(window, nullptr, TRUE);
             return 0;
+        case WM_SETFOCUS:
+            show_default_button(GetParent(window), window);
+            return 0;
+        case WM_KILLFOCUS:
+            show_default_button(GetParent(window), HWND(static_cast<WORD>(wParam)));
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }

@@ -82,6 +82,25 @@ HWND tab_stop(HWND dialog, HWND from, bool forward) {
     return HWND();
 }
 
+bool is_push_button(const WindowRecord& window) {
+    return window.state.control.kind == ControlKind::push_button ||
+           window.state.control.kind == ControlKind::default_push_button;
+}
+
+void set_push_button_look(HWND button, bool is_default) {
+    WindowRecord* window = find_window(button);
+    if (!window || !is_push_button(*window))
+        return;
+    const ControlKind kind =
+        is_default ? ControlKind::default_push_button : ControlKind::push_button;
+    if (window->state.control.kind == kind)
+        return;
+    window->state.style =
+        (window->state.style & ~BS_TYPEMASK) | (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    window->state.control.kind = kind;
+    notify(button, change_style | change_control);
+}
+
 // Focus that the dialog gives (to its first control, by Tab) selects an edit's whole text, so
 // that typing replaces it.
 void focus_from_dialog(HWND control) {
@@ -92,6 +111,22 @@ void focus_from_dialog(HWND control) {
 }
 
 }  // namespace
+
+void show_default_button(HWND dialog, HWND focus) {
+    WindowRecord* window = find_window(dialog);
+    if (!window || !window->dialog)
+        return;
+    const WindowRecord* focused = find_window(focus);
+    const bool on_push_button =
+        focused && focused->state.parent == dialog && is_push_button(*focused);
+    const int default_id = on_push_button ? focused->state.control.id : window->dialog->default_id;
+    const std::vector<HWND> children = window->children;
+    for (HWND child : children) {
+        if (const WindowRecord* control = find_window(child))
+            set_push_button_look(child, static_cast<WORD>(control->state.control.id) ==
+                                            static_cast<WORD>(default_id));
+    }
+}
 
 bool is_brush(LRESULT handle) {
     if (handle <= 0 || handle > 0xFFFF)
@@ -303,25 +338,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case DM_GETDEFID:
             return MAKELONG(static_cast<WORD>(info->default_id), DC_HASDEFID);
-        case DM_SETDEFID: {
-            const HWND old_button = GetDlgItem(dialog, info->default_id);
+        case DM_SETDEFID:
             info->default_id = wParam;
-            for (HWND button : {old_button, GetDlgItem(dialog, wParam)}) {
-                WindowRecord* window = find_window(button);
-                if (!window || window->state.class_name != "Button")
-                    continue;
-                const bool is_default = window->state.control.id == static_cast<int>(wParam);
-                const DWORD type = window->state.style & BS_TYPEMASK;
-                if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
-                    continue;
-                window->state.style = (window->state.style & ~BS_TYPEMASK) |
-                                      (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-                window->state.control.kind =
-                    is_default ? ControlKind::default_push_button : ControlKind::push_button;
-                notify(button, change_style | change_control);
-            }
+            show_default_button(dialog, GetFocus());
             return TRUE;
-        }
         default:
             return DefWindowProc(dialog, message, wParam, lParam);
     }

@@ -388,7 +388,13 @@ void ControlView::apply(WindowChanges changes) {
         widget_->setEnabled(s->enabled);
     if ((changes & change_focus) && backend_.core().focus() == window_ &&
         widget_->focusPolicy() != Qt::NoFocus) {
-        widget_->setFocus(Qt::OtherFocusReason);
+        if (kind_ == ControlKind::edit) {
+            widget_->setFocus(Qt::OtherFocusReason);  // Tab would select the text natively
+        } else {
+            // The focus frame shows on buttons and check boxes, as on the original system.
+            widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            widget_->setFocus(Qt::TabFocusReason);
+        }
     }
     updating_ = false;
 }
@@ -437,6 +443,8 @@ void ControlView::apply_control(const WindowState& s) {
             button->setChecked(control.check == BST_CHECKED);
         button->setDown(control.pressed);
     }
+    if (auto* push = qobject_cast<QPushButton*>(widget_))
+        push->setDefault(control.kind == ControlKind::default_push_button);
     if (auto* label = qobject_cast<QLabel*>(widget_)) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText,

@@ -215,6 +215,9 @@ void register_classes_of_previous_program();
 void register_system_classes();
 inline constexpr const char* dialog_class_name = "#32770";
 LRESULT dialog_window_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The focused push button of a dialog looks default (and Enter presses it); when the focus is on
+// no push button, the dialog's default button does.
+void show_default_button(HWND dialog, HWND focus);
 // Sends WM_CTLCOLOR for the control to its parent and records the colours it answers.
 void ask_control_colors(HWND control, WORD kind);
 bool is_brush(LRESULT handle);

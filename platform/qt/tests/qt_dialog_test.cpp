@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -216,7 +217,8 @@ TEST_F(QtDialogTest, TypingEditsTheCoreTextAndEscapeCancels) {
     then([&] {
         focus_after_tab = GetFocus();
         check_box = GetDlgItem(dialog(), 102);
-        qt_focus_follows = item(102)->hasFocus();
+        // The widget that gets the keys once the window manager activates the window.
+        qt_focus_follows = item(102)->window()->focusWidget() == item(102);
         QTest::keyClick(item(102), Qt::Key_Escape);
     });
     start_steps();
@@ -305,6 +307,73 @@ TEST_F(QtDialogTest, KeysTypedIntoAnEditEditItAtTheCaretInOrder) {
         EXPECT_EQ(widget_text.toStdString(), c.text);
         EXPECT_EQ(core_caret, c.caret);
         EXPECT_EQ(widget_caret, c.caret);
+    }
+}
+
+// Tab and Shift+Tab go round the tab stops both ways; the focus shows on buttons, and the
+// default frame (and Enter) follow the focused push button, back to OK when the focus leaves them.
+TEST_F(QtDialogTest, TabAndShiftTabMoveTheFocusAndTheDefaultButtonFollowsIt) {
+    const HWND owner = create_window();
+    pump();
+    struct Seen {
+        int focus = 0;
+        bool widget_focused = false;
+        bool focus_shown = false;
+        bool ok_default = false;      // in the core
+        bool cancel_default = false;  // in the core
+        bool ok_looks_default = false;
+        bool cancel_looks_default = false;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        Seen now;
+        now.focus = GetDlgCtrlID(GetFocus());
+        QWidget* focused = item(now.focus);
+        now.widget_focused = focused && focused->window()->focusWidget() == focused;
+        if (auto* button = qobject_cast<QPushButton*>(focused)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            now.focus_shown = (option.state & QStyle::State_HasFocus) &&
+                              (option.state & QStyle::State_KeyboardFocusChange);
+        }
+        const auto core_default = [&](int id) {
+            return (GetWindowLong(GetDlgItem(dialog(), id), GWL_STYLE) & BS_TYPEMASK) ==
+                   BS_DEFPUSHBUTTON;
+        };
+        now.ok_default = core_default(IDOK);
+        now.cancel_default = core_default(IDCANCEL);
+        now.ok_looks_default = qobject_cast<QPushButton*>(item(IDOK))->isDefault();
+        now.cancel_looks_default = qobject_cast<QPushButton*>(item(IDCANCEL))->isDefault();
+        seen.push_back(now);
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        then([&, key, modifiers] {
+            look();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : item(101),
+                            key, modifiers);
+        });
+    };
+    press(Qt::Key_Backtab, Qt::ShiftModifier);  // from the edit back round to Cancel
+    press(Qt::Key_Backtab, Qt::ShiftModifier);  // to OK
+    press(Qt::Key_Tab);                         // to Cancel
+    press(Qt::Key_Tab);                         // round to the first edit
+    press(Qt::Key_Backtab, Qt::ShiftModifier);  // to Cancel again
+    press(Qt::Key_Return);                      // presses Cancel, which looks default
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
+    ASSERT_EQ(seen.size(), 6u);
+    const int expected_focus[] = {101, IDCANCEL, IDOK, IDCANCEL, 101, IDCANCEL};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Seen& now = seen[i];
+        EXPECT_EQ(now.focus, expected_focus[i]);
+        EXPECT_TRUE(now.widget_focused);
+        const bool on_cancel = now.focus == IDCANCEL;
+        EXPECT_EQ(now.focus_shown, now.focus == IDOK || on_cancel);
+        EXPECT_EQ(now.cancel_default, on_cancel);
+        EXPECT_EQ(now.ok_default, !on_cancel);
+        EXPECT_EQ(now.cancel_looks_default, on_cancel);
+        EXPECT_EQ(now.ok_looks_default, !on_cancel);
     }
 }
 

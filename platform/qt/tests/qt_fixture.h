@@ -92,7 +92,9 @@ class QtTest : public ::testing::Test {
     }
 
     // Pumps for a moment: a window manager may send a late configure or exposure.
-    void settle() { pump_until([] { return false; }, 150); }
+    void settle() {
+        pump_until([] { return false; }, 150);
+    }
 
     // Runs the steps one by one while the program waits (in a modal loop, say), each after the
     // program has taken and dispatched everything the one before did.
@@ -104,7 +106,8 @@ class QtTest : public ::testing::Test {
         idle_rounds_ = 0;
         stopped_idle_ = false;
         QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
-            if (backend.has_pending_reports() || !core().queued_messages().empty())
+            if (backend.has_pending_reports() || !core().queued_messages().empty() ||
+                painting_pending())
                 return;
             if (steps_.empty()) {
                 if (++idle_rounds_ == 150) {
@@ -118,6 +121,16 @@ class QtTest : public ::testing::Test {
             step();
         });
         step_timer_->start(20);
+    }
+
+    // A visible window still to be painted: the program has not taken everything yet (a step
+    // may run while the program polls, before it paints).
+    bool painting_pending() {
+        for (HWND window : core().windows()) {
+            if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE))
+                return true;
+        }
+        return false;
     }
 
     std::vector<MSG> received(HWND window, std::vector<UINT> only = {}) const {
