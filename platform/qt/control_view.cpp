@@ -1,5 +1,6 @@
 #include "platform/qt/control_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -121,11 +123,17 @@ WidgetSelection selection_of(const QWidget* widget) {
 // Reports a control's mouse and keys to the core; eats what the widget must not act on itself.
 class ControlInput : public QObject {
   public:
-    ControlInput(QtBackend& backend, HWND window, ControlKind kind, QObject* parent)
-        : QObject(parent), backend_(backend), window_(window), kind_(kind) {}
+    ControlInput(QtBackend& backend, HWND window, ControlKind kind, bool* mouse_editing,
+                 bool* moved_apart, QObject* parent)
+        : QObject(parent),
+          backend_(backend),
+          window_(window),
+          kind_(kind),
+          mouse_editing_(mouse_editing),
+          moved_apart_(moved_apart) {}
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const bool edit = kind_ == ControlKind::edit;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
@@ -137,13 +145,24 @@ class ControlInput : public QObject {
                 if (mouse->button() == Qt::MiddleButton)
                     return true;
                 report_mouse(*mouse);
-                return !edit;  // an edit also places its caret and selection natively
+                if (!edit)
+                    return true;
+                // An edit places its caret and selection natively, and reports what it did.
+                *mouse_editing_ = true;
+                watched->removeEventFilter(this);
+                QCoreApplication::sendEvent(watched, event);
+                watched->installEventFilter(this);
+                *mouse_editing_ = false;
+                return true;
             }
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 auto* key = static_cast<QKeyEvent*>(event);
-                if (event->type() == QEvent::KeyPress)
+                if (event->type() == QEvent::KeyPress) {
                     follow_qt_focus();
+                    if (edit)
+                        follow_settled_selection();
+                }
                 if (edit && clipboard_key(*key))
                     return true;
                 backend_.report_key(*key);
@@ -156,13 +175,13 @@ class ControlInput : public QObject {
             case QEvent::ContextMenu:
                 return edit;
             case QEvent::FocusIn: {
-                // Qt moved the focus itself (Tab among an outside chooser's own widgets, the
-                // window manager activating the window): the core follows. Focus that the core
-                // gave, or that comes back when a menu closes, is the core's already; a click
-                // gives the focus in the core as it comes up.
+                // Qt moved the focus itself (Tab among an outside chooser's own widgets, a tool
+                // that drives the program): the core follows. Focus that the core gave comes
+                // back when the window is activated or a menu closes; a click gives the focus in
+                // the core as it comes up.
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (!backend_.applying() && reason != Qt::PopupFocusReason &&
-                    reason != Qt::MouseFocusReason) {
+                    reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
                     report_focus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
                 }
                 return false;
@@ -176,12 +195,11 @@ class ControlInput : public QObject {
     }
 
   private:
-    // A key for a window that is not active (sent to it directly) goes to the widget that Qt
-    // gave that window's focus, given while the window was inactive. In the active window keys
-    // come to the focus widget, and the core's focus, which the widget follows, decides.
+    // Keys from the display come to the focus widget, and the core's focus, which that widget
+    // follows, decides where they go (it may have moved on, by keys not yet taken). A key sent
+    // straight to another control (by a tool that drives the program) is typed into that one.
     void follow_qt_focus() {
-        auto* widget = static_cast<QWidget*>(parent());
-        if (widget->isActiveWindow() || widget->window()->focusWidget() != widget)
+        if (QApplication::focusWidget() == parent())
             return;
         report_focus(false);
     }
@@ -195,6 +213,17 @@ class ControlInput : public QObject {
             selection = std::pair{shown.anchor, shown.caret};
         }
         backend_.report_focus(window_, selection);
+    }
+
+    // The widget's selection was set apart from the user's keys and clicks (by a tool that
+    // drives the program) and not yet put back as the core has it: the key is typed where the
+    // widget shows the caret.
+    void follow_settled_selection() {
+        if (!*moved_apart_)
+            return;
+        *moved_apart_ = false;
+        const WidgetSelection shown = selection_of(static_cast<QWidget*>(parent()));
+        backend_.report_edit_selection(window_, shown.anchor, shown.caret);
     }
 
     // Copy, cut and paste in an edit: the text comes from the widget, which shows the core's
@@ -264,6 +293,8 @@ class ControlInput : public QObject {
     QtBackend& backend_;
     HWND window_;
     ControlKind kind_;
+    bool* mouse_editing_;  // the edit is handling a mouse event natively
+    bool* moved_apart_;    // the edit's selection was changed natively, not by the user
 };
 
 }  // namespace
@@ -361,10 +392,12 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
     }
     if (is_button(kind_) || kind_ == ControlKind::edit || kind_ == ControlKind::list_box ||
         kind_ == ControlKind::combo_box) {
-        widget->installEventFilter(new ControlInput(backend_, window_, kind_, widget));
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        widget->installEventFilter(
+            new ControlInput(backend_, window_, kind_, &mouse_editing_, &moved_apart_, widget));
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
             edit->viewport()->installEventFilter(
-                new ControlInput(backend_, window_, kind_, widget));
+                new ControlInput(backend_, window_, kind_, &mouse_editing_, &moved_apart_, widget));
+        }
     }
     return widget;
 }
@@ -487,12 +520,27 @@ void ControlView::apply_selection(const WindowState& s) {
     }
 }
 
-// The user placed the caret or selected with the mouse: the core follows, in input order.
+// The user placed the caret or selected with the mouse: the core follows, in input order. What
+// Qt changes by itself (on a real display it may deselect from a timer) is put back as the core
+// has it.
 void ControlView::caret_moved() {
     if (updating_)
         return;
-    const WidgetSelection shown = selection_of(widget_);
-    backend_.report_edit_selection(window_, shown.anchor, shown.caret);
+    if (mouse_editing_) {
+        const WidgetSelection shown = selection_of(widget_);
+        backend_.report_edit_selection(window_, shown.anchor, shown.caret);
+        return;
+    }
+    // Deselecting as the focus goes elsewhere is Qt's habit, not a change to follow.
+    moved_apart_ = widget_->window()->focusWidget() == widget_;
+    QTimer::singleShot(0, widget_, [this] {
+        moved_apart_ = false;
+        if (const WindowState* s = state()) {
+            updating_ = true;
+            apply_selection(*s);
+            updating_ = false;
+        }
+    });
 }
 
 }  // namespace platform::qt

@@ -40,6 +40,8 @@ class ControlView : public WindowView {
     bool wraps_ = false;     // a static text that may wrap its words
     bool updating_ = false;  // the widget is being set from the core's state
     bool read_only_ = false;
+    bool mouse_editing_ = false;  // a click or drag is placing the caret natively
+    bool moved_apart_ = false;    // the selection was changed natively, not by the user
 };
 
 }  // namespace platform::qt

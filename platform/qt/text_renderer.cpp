@@ -82,13 +82,13 @@ void draw_text_into(Surface& surface, int x, int y, std::string_view text, const
     const int height = bounds.bottom - bounds.top;
     QImage box(width, height, QImage::Format_RGB32);
     for (int row = 0; row < height; ++row) {
-        const COLORREF* from =
-            surface.data() + static_cast<std::size_t>(bounds.top + row) * surface.width() +
-            bounds.left;
+        const COLORREF* from = surface.data() +
+                               static_cast<std::size_t>(bounds.top + row) * surface.width() +
+                               bounds.left;
         auto* to = reinterpret_cast<QRgb*>(box.scanLine(row));
         for (int column = 0; column < width; ++column)
-            to[column] = qRgb(GetRValue(from[column]), GetGValue(from[column]),
-                              GetBValue(from[column]));
+            to[column] =
+                qRgb(GetRValue(from[column]), GetGValue(from[column]), GetBValue(from[column]));
     }
     {
         QPainter painter(&box);
@@ -98,8 +98,8 @@ void draw_text_into(Surface& surface, int x, int y, std::string_view text, const
     }
     for (int row = 0; row < height; ++row) {
         const auto* from = reinterpret_cast<const QRgb*>(box.constScanLine(row));
-        COLORREF* to = surface.data() + static_cast<std::size_t>(bounds.top + row) * surface.width() +
-                       bounds.left;
+        COLORREF* to = surface.data() +
+                       static_cast<std::size_t>(bounds.top + row) * surface.width() + bounds.left;
         for (int column = 0; column < width; ++column)
             to[column] = RGB(qRed(from[column]), qGreen(from[column]), qBlue(from[column]));
     }

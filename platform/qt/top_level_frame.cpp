@@ -48,8 +48,7 @@ void TopLevelFrame::fill_screen_unless_maximized() {
     const QRect inner = geometry();
     filled_screen_ = true;
     setGeometry(free_area.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                   inner.right() - frame.right(),
-                                   inner.bottom() - frame.bottom()));
+                                   inner.right() - frame.right(), inner.bottom() - frame.bottom()));
     backend_.geometry_changed(window_);
 }
 

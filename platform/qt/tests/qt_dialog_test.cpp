@@ -200,8 +200,8 @@ TEST_F(QtDialogTest, TypingEditsTheCoreTextAndEscapeCancels) {
     QImage owner_drawn;
     then([&] {
         auto* edit = qobject_cast<QLineEdit*>(item(101));
-        QTest::mouseClick(edit, Qt::LeftButton);  // the focus moves in the core too
-        edit->selectAll();
+        // The focus moves in the core too, and a double click selects the word.
+        QTest::mouseDClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, "42");
     });
     HWND focus_after_tab{};

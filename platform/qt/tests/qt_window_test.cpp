@@ -310,7 +310,15 @@ TEST_F(QtWindowTest, CaptionHiddenAndShownAgainFollowsTheStyle) {
     SetWindowPos(window, HWND(), 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(window, SW_SHOW);
-    pump();
+    // A window manager frames the window again in its own time, and may move it.
+    const auto client_where_the_core_has_it = [&] {
+        const platform::WindowState* now = core().window(window);
+        return client_of(window)->mapToGlobal(QPoint(0, 0)) ==
+               QPoint(now->client_rect.left, now->client_rect.top);
+    };
+    pump_until(client_where_the_core_has_it);
+    settle();
+    pump_until(client_where_the_core_has_it);
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowTitleHint);
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -415,8 +423,10 @@ TEST_F(QtWindowTest, TextOutBlendsGlyphsIntoTheBackgroundAndDrawsNothingOutsideI
                 background += pixel == colors.background;
                 ink += pixel == colors.text;
                 const bool blend =
-                    between(GetRValue(pixel), GetRValue(colors.text), GetRValue(colors.background)) &&
-                    between(GetGValue(pixel), GetGValue(colors.text), GetGValue(colors.background)) &&
+                    between(GetRValue(pixel), GetRValue(colors.text),
+                            GetRValue(colors.background)) &&
+                    between(GetGValue(pixel), GetGValue(colors.text),
+                            GetGValue(colors.background)) &&
                     between(GetBValue(pixel), GetBValue(colors.text), GetBValue(colors.background));
                 off_blend += !blend;
             }
