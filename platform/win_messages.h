@@ -33,6 +33,10 @@ inline constexpr UINT WM_KEYFIRST = 0x0100;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
+// Keys pressed with Alt held, Alt itself and F10: menus and mnemonics use them.
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_KEYLAST = 0x0108;
 // To a dialog: the focus goes to the control in wParam when lParam is nonzero, else to the next
 // (wParam 0) or previous tab stop; an edit that gets it has its text selected.

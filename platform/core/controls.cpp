@@ -56,6 +56,39 @@ void send_draw_item(HWND button, UINT action, UINT item_state) {
     ReleaseDC(button, dc);
 }
 
+// An automatic radio button that is clicked unchecks the other automatic radio buttons of its
+// group: the siblings from the nearest one at or before it with WS_GROUP up to the next one with
+// WS_GROUP.
+void uncheck_rest_of_group(HWND button) {
+    const WindowRecord* parent = find_window(window_or_throw(button).state.parent);
+    if (!parent)
+        return;
+    const std::vector<HWND> siblings = parent->children;
+    const auto at = std::find(siblings.begin(), siblings.end(), button);
+    if (at == siblings.end())
+        return;
+    auto first = at;
+    while (first != siblings.begin()) {
+        const WindowRecord* sibling = find_window(*first);
+        if (sibling && (sibling->state.style & WS_GROUP))
+            break;
+        --first;
+    }
+    for (auto it = first; it != siblings.end(); ++it) {
+        WindowRecord* sibling = find_window(*it);
+        if (!sibling)
+            continue;
+        if (it != first && (sibling->state.style & WS_GROUP))
+            break;
+        const bool auto_radio = sibling->state.control.kind == ControlKind::radio_button &&
+                                (sibling->state.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+        if (*it != button && auto_radio && sibling->state.control.check != BST_UNCHECKED) {
+            sibling->state.control.check = BST_UNCHECKED;
+            notify(*it, change_control);
+        }
+    }
+}
+
 void click_button(HWND button) {
     ControlState& control = control_of(button);
     if (control.kind == ControlKind::check_box &&
@@ -67,6 +100,7 @@ void click_button(HWND button) {
         (window_or_throw(button).state.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
         control.check = BST_CHECKED;
         notify(button, change_control);
+        uncheck_rest_of_group(button);
     }
     notify_parent(button, BN_CLICKED);
 }

@@ -263,13 +263,21 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
 }
 
 // Queued without a window: the focus window at the time the key comes up takes it.
-void Core::report_key_down(WORD virtual_key, char character) {
-    const LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<BYTE>(character)) << 16);
-    post_at(HWND(), WM_KEYDOWN, virtual_key, lParam, state_->backend.cursor_position());
+void Core::report_key_down(WORD virtual_key, char character, KeyDetails details) {
+    LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<BYTE>(character)) << 16);
+    if (details.alt)
+        lParam |= LPARAM(1) << 29;
+    if (details.repeat)
+        lParam |= LPARAM(1) << 30;
+    post_at(HWND(), details.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtual_key, lParam,
+            state_->backend.cursor_position());
 }
 
-void Core::report_key_up(WORD virtual_key) {
-    post_at(HWND(), WM_KEYUP, virtual_key, 1 | (LPARAM(3) << 30),
+void Core::report_key_up(WORD virtual_key, KeyDetails details) {
+    LPARAM lParam = 1 | (LPARAM(3) << 30);
+    if (details.alt)
+        lParam |= LPARAM(1) << 29;
+    post_at(HWND(), details.alt ? WM_SYSKEYUP : WM_KEYUP, virtual_key, lParam,
             state_->backend.cursor_position());
 }
 

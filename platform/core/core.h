@@ -23,6 +23,12 @@ struct CoreState;
 
 enum class MouseAction { move, left_down, left_up, right_down, right_up };
 
+// How a key was pressed, for Core::report_key_down and report_key_up.
+struct KeyDetails {
+    bool repeat = false;  // held down: the key-down repeats
+    bool alt = false;     // Alt is down
+};
+
 class Core {
   public:
     Core(Backend& backend, const ResourceTable& resources);
@@ -70,9 +76,11 @@ class Core {
     void report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state);
     // To the focus window (or the active window) at the time the key is retrieved, after the input
     // queued before it; dropped when that window takes no input. character is what the key types,
-    // 0 for none.
-    void report_key_down(WORD virtual_key, char character);
-    void report_key_up(WORD virtual_key);
+    // 0 for none. A key held down repeats its key-down with the repeat bit (30) set; keys with Alt
+    // held (and Alt itself) come as WM_SYSKEYDOWN and WM_SYSKEYUP, with bit 29 set while Alt is
+    // down.
+    void report_key_down(WORD virtual_key, char character, KeyDetails details = {});
+    void report_key_up(WORD virtual_key, KeyDetails details = {});
     // A menu item was chosen: WM_COMMAND (id, 0) is posted when the item exists and is enabled.
     void report_menu_command(HWND window, WORD id);
     // The user asked to close the window (close box, system menu): WM_SYSCOMMAND SC_CLOSE is

@@ -66,6 +66,11 @@ void activate_on_click(const MSG& msg) {
         SetFocus(top);
 }
 
+bool is_key_message(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
 bool due(DWORD deadline, DWORD time) {
     return static_cast<std::int32_t>(time - deadline) >= 0;
 }
@@ -75,8 +80,7 @@ std::optional<MSG> next_queued_message(HWND window, UINT first, UINT last, bool 
     CoreState& s = state();
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         // Keys go to the window that has the focus when they come up, as earlier input may move it.
-        while (it != s.queue.end() && !it->hwnd &&
-               (it->message == WM_KEYDOWN || it->message == WM_KEYUP)) {
+        while (it != s.queue.end() && !it->hwnd && is_key_message(it->message)) {
             const HWND target = find_window(s.focus) ? s.focus : s.active;
             if (find_window(target) && accepts_input(target)) {
                 it->hwnd = target;
@@ -92,8 +96,10 @@ std::optional<MSG> next_queued_message(HWND window, UINT first, UINT last, bool 
         if (remove) {
             s.queue.erase(it);
             activate_on_click(msg);
-            if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
-                s.keys_down[msg.wParam & 0xFF] = msg.message == WM_KEYDOWN;
+            if (is_key_message(msg.message)) {
+                s.keys_down[msg.wParam & 0xFF] =
+                    msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+            }
         }
         return msg;
     }
@@ -211,13 +217,13 @@ SHORT GetKeyState(int virtual_key) {
 }
 
 BOOL TranslateMessage(const MSG* message) {
-    if (!message || message->message != WM_KEYDOWN)
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
     const BYTE character = static_cast<BYTE>((message->lParam >> 16) & 0xFF);
     if (character == 0)
         return FALSE;
     MSG msg = *message;
-    msg.message = WM_CHAR;
+    msg.message = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     msg.wParam = character;
     state().queue.push_front(msg);
     return TRUE;

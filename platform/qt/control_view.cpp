@@ -332,9 +332,14 @@ QWidget* ControlView::make_widget(const WindowState& s, QWidget* parent) {
         case ControlKind::check_box:
             widget = new QCheckBox(parent);
             break;
-        case ControlKind::radio_button:
-            widget = new QRadioButton(parent);
+        case ControlKind::radio_button: {
+            // The core unchecks the group; Qt's own exclusivity would hide a state the program
+            // set (two buttons checked by BM_SETCHECK, say).
+            auto* radio = new QRadioButton(parent);
+            radio->setAutoExclusive(false);
+            widget = radio;
             break;
+        }
         case ControlKind::group_box:
             widget = new QGroupBox(parent);
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -104,7 +104,8 @@ char character_of(const QString& text) {
 }  // namespace
 
 VirtualKey map_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    const char character = character_of(text);
+    // Delete types nothing in the original model (Qt gives it the DEL character).
+    const char character = qt_key == Qt::Key_Delete ? 0 : character_of(text);
     if (modifiers.testFlag(Qt::KeypadModifier)) {
         if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) {
             return {static_cast<WORD>(VK_NUMPAD0 + (qt_key - Qt::Key_0)), character};

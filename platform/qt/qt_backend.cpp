@@ -158,13 +158,16 @@ void QtBackend::report_key(const QKeyEvent& event) {
     const VirtualKey key = map_key(event);
     if (key.code == 0 && key.character == 0)
         return;
+    KeyDetails details;
+    details.alt = event.modifiers().testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt;
     if (event.type() == QEvent::KeyRelease) {
         if (event.isAutoRepeat() || key.code == 0)
             return;  // a held key repeats its key-down only
-        report([code = key.code](Core& core) { core.report_key_up(code); });
+        report([code = key.code, details](Core& core) { core.report_key_up(code, details); });
         return;
     }
-    report([key](Core& core) { core.report_key_down(key.code, key.character); });
+    details.repeat = event.isAutoRepeat();
+    report([key, details](Core& core) { core.report_key_down(key.code, key.character, details); });
 }
 
 void QtBackend::report_menu_command(HWND window, WORD id) {

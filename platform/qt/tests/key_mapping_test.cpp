@@ -28,6 +28,7 @@ const KeyRow key_rows[] = {
     {"escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, 27},
     {"return", Qt::Key_Return, Qt::NoModifier, "\r", VK_RETURN, '\r'},
     {"F1", Qt::Key_F1, Qt::NoModifier, "", VK_F1, 0},
+    {"delete types nothing", Qt::Key_Delete, Qt::NoModifier, "\x7f", VK_DELETE, 0},
     {"arrow left", Qt::Key_Left, Qt::NoModifier, "", VK_LEFT, 0},
     {"keypad 3, NumLock on", Qt::Key_3, Qt::KeypadModifier, "3", VK_NUMPAD3, '3'},
     {"keypad 5, NumLock on", Qt::Key_5, Qt::KeypadModifier, "5", VK_NUMPAD5, '5'},

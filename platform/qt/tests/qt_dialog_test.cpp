@@ -69,8 +69,21 @@ constexpr DialogItemTemplate typing_items[] = {
     {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 60, 60, 40, 14},
 };
 
+constexpr DialogItemTemplate radio_items[] = {
+    {ControlClass::button, 201, "&Conway", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 10, 60,
+     12},
+    {ControlClass::button, 202, "&High", BS_AUTORADIOBUTTON, 10, 24, 60, 12},
+    {ControlClass::button, 203, "&Seeds", BS_AUTORADIOBUTTON, 10, 38, 60, 12},
+    {ControlClass::button, 204, "&Other", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 80, 10, 60,
+     12},
+    {ControlClass::button, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 80, 50, 40,
+     14},
+};
+
 constexpr DialogTemplate all_dialogs[] = {
     sample_dialogs[0],
+    {5, "Radio", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 20, 20, 150, 70,
+     "MS Sans Serif", 8, radio_items},
     {4, "Typing", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 20, 20, 110, 80,
      "MS Sans Serif", 8, typing_items},
     {3, "Save File", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 43, 29, 275,
@@ -375,6 +388,48 @@ TEST_F(QtDialogTest, TabAndShiftTabMoveTheFocusAndTheDefaultButtonFollowsIt) {
         EXPECT_EQ(now.cancel_looks_default, on_cancel);
         EXPECT_EQ(now.ok_looks_default, !on_cancel);
     }
+}
+
+BOOL radio_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CheckDlgButton(dialog, 201, BST_CHECKED);
+        CheckDlgButton(dialog, 204, BST_CHECKED);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && wParam == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A click on an automatic radio button unchecks the rest of its group (and only of its group);
+// the widgets show the core's checks, even two that the program set in one group.
+TEST_F(QtDialogTest, AutoRadioButtonsUncheckTheirGroupAndWidgetsShowTheCoresChecks) {
+    const HWND owner = create_window();
+    pump();
+    const int ids[] = {201, 202, 203, 204};
+    std::vector<UINT> core_after_click, core_after_program;
+    std::vector<bool> shown_after_click, shown_after_program;
+    const auto note_checks = [&](std::vector<UINT>& core_checks, std::vector<bool>& shown) {
+        for (int id : ids) {
+            core_checks.push_back(IsDlgButtonChecked(dialog(), id));
+            shown.push_back(qobject_cast<QAbstractButton*>(item(id))->isChecked());
+        }
+    };
+    then([&] { QTest::mouseClick(item(203), Qt::LeftButton); });
+    then([&] {
+        note_checks(core_after_click, shown_after_click);
+        CheckDlgButton(dialog(), 201, BST_CHECKED);  // the program's own check unchecks nothing
+        note_checks(core_after_program, shown_after_program);
+        QTest::mouseClick(item(IDCANCEL), Qt::LeftButton);
+    });
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(5), owner, radio_procedure), IDCANCEL);
+    EXPECT_EQ(core_after_click, (std::vector<UINT>{0, 0, 1, 1}));
+    EXPECT_EQ(shown_after_click, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(core_after_program, (std::vector<UINT>{1, 0, 1, 1}));
+    EXPECT_EQ(shown_after_program, (std::vector<bool>{true, false, true, true}));
 }
 
 // Keys typed before the dialog is up (the command that opens it still queued) come first, and

@@ -122,6 +122,42 @@ TEST_F(QtWindowTest, KeyPressGivesKeyDownThenCharThenKeyUp) {
     EXPECT_EQ(keys[4].wParam, 'a');
 }
 
+// A held key repeats its key-down with bit 30 set; Alt and keys pressed with it come as system
+// keys, with bit 29 set, and type WM_SYSCHAR.
+TEST_F(QtWindowTest, HeldKeysRepeatAndAltKeysAreSystemKeys) {
+    const HWND window = create_window();
+    SetFocus(window);
+    pump();
+    record.messages.clear();
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), false);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), false);
+    for (QKeyEvent* event : {&first, &repeated, &released})
+        QCoreApplication::sendEvent(client_of(window), event);
+    pump();
+    const std::vector<MSG> downs = received(window, {WM_KEYDOWN});
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ((downs[0].lParam >> 30) & 1, 0);
+    EXPECT_EQ((downs[1].lParam >> 30) & 1, 1);
+
+    record.messages.clear();
+    QTest::keyClick(client_of(window), Qt::Key_F, Qt::AltModifier);
+    pump();
+    const std::vector<MSG> keys =
+        received(window, {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR});
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const MSG& msg : keys)
+        seen.emplace_back(msg.message, msg.wParam);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_SYSKEYDOWN, VK_MENU},
+                                                           {WM_SYSKEYDOWN, 'F'},
+                                                           {WM_SYSCHAR, 'f'},
+                                                           {WM_SYSKEYUP, 'F'},
+                                                           {WM_SYSKEYUP, VK_MENU}};
+    EXPECT_EQ(seen, expected);
+    for (const MSG& msg : keys)
+        EXPECT_EQ((msg.lParam >> 29) & 1, 1) << msg.message;
+}
+
 TEST_F(QtWindowTest, KeypadWithNumLockOnTypesDigitsAndOffOnlyMoves) {
     const HWND window = create_window();
     SetFocus(window);
