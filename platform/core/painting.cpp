@@ -1,0 +1,94 @@
+// Update regions and painting: invalidation, validation, BeginPaint and EndPaint. WM_PAINT is
+// made by message retrieval when the queue is empty (message_queue.cpp).
+
+#include "platform/core/internal/core_state.h"
+#include "platform/core/internal/rectangles.h"
+#include "platform/win_gdi.h"
+#include "platform/win_user.h"
+
+using namespace platform;
+
+void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
+    if (!handle) {
+        for (WORD other : state().windows.handles())
+            InvalidateRect(HWND(other), rect, erase);
+        return;
+    }
+    WindowRecord* window = find_window(handle);
+    if (!window)
+        return;
+    const int width = window->surface.width();
+    const int height = window->surface.height();
+    RECT area = rect ? *rect : RECT{0, 0, width, height};
+    area = intersect(area, RECT{0, 0, width, height});
+    if (empty(area))
+        return;
+    if (window->has_update) {
+        window->update = bounding(window->update, area);
+    } else {
+        window->update = area;
+        window->has_update = true;
+    }
+    if (erase)
+        window->erase_pending = true;
+}
+
+void ValidateRect(HWND handle, const RECT* rect) {
+    WindowRecord* window = find_window(handle);
+    if (!window)
+        return;
+    if (!rect) {
+        window->has_update = false;
+        window->erase_pending = false;
+        return;
+    }
+    if (contains(*rect, window->update)) {
+        window->has_update = false;
+        window->erase_pending = false;
+    }
+}
+
+BOOL UpdateWindow(HWND handle) {
+    WindowRecord* window = find_window(handle);
+    if (!window)
+        return FALSE;
+    if (window->has_update && IsWindowVisible(handle))
+        SendMessage(handle, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL) {
+    WindowRecord* window = find_window(handle);
+    if (!window)
+        return FALSE;
+    if (rect)
+        *rect = window->has_update ? window->update : RECT{};
+    return window->has_update ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
+    WindowRecord* window = find_window(handle);
+    if (!window || !paint)
+        return HDC();
+    const RECT update = window->has_update ? window->update : RECT{};
+    const bool erase = window->has_update && window->erase_pending;
+    window->has_update = false;
+    window->erase_pending = false;
+    const HDC dc = GetDC(handle);
+    if (DeviceContext* context = state().device_contexts.find(dc.value())) {
+        context->clip = update;
+        context->from_paint = true;
+    }
+    paint->hdc = dc;
+    paint->rcPaint = update;
+    paint->fErase = FALSE;
+    if (erase) {
+        paint->fErase = SendMessage(handle, WM_ERASEBKGND, dc.value(), 0) == 0 ? TRUE : FALSE;
+    }
+    return dc;
+}
+
+void EndPaint(HWND handle, const PAINTSTRUCT* paint) {
+    if (paint)
+        ReleaseDC(handle, paint->hdc);
+}
