@@ -128,14 +128,31 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             if (control.kind == ControlKind::owner_drawn_button)
                 send_draw_item(window, ODA_SELECT, ODS_SELECTED);
             return 0;
-        case WM_LBUTTONUP: {
-            if (!control.pressed)
+        case WM_MOUSEMOVE: {
+            // While the button holds the mouse it looks pressed only with the pointer over it.
+            if (GetCapture() != window || !(wParam & MK_LBUTTON))
                 return 0;
+            const bool inside = inside_client(window, lParam);
+            if (inside != control.pressed) {
+                control.pressed = inside;
+                notify(window, change_control);
+                if (control.kind == ControlKind::owner_drawn_button)
+                    send_draw_item(window, ODA_SELECT, inside ? ODS_SELECTED : 0u);
+            }
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            if (GetCapture() != window && !control.pressed)
+                return 0;
+            const bool was_pressed = control.pressed;
             control.pressed = false;
-            ReleaseCapture();
-            notify(window, change_control);
-            if (control.kind == ControlKind::owner_drawn_button)
-                send_draw_item(window, ODA_SELECT, 0);
+            if (GetCapture() == window)
+                ReleaseCapture();
+            if (was_pressed) {
+                notify(window, change_control);
+                if (control.kind == ControlKind::owner_drawn_button)
+                    send_draw_item(window, ODA_SELECT, 0);
+            }
             if (inside_client(window, lParam))
                 click_button(window);
             return 0;

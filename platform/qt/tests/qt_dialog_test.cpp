@@ -432,6 +432,46 @@ TEST_F(QtDialogTest, AutoRadioButtonsUncheckTheirGroupAndWidgetsShowTheCoresChec
     EXPECT_EQ(shown_after_program, (std::vector<bool>{true, false, true, true}));
 }
 
+// A button held with the mouse looks pressed while the pointer is over it, and a release away
+// from it clicks nothing.
+TEST_F(QtDialogTest, HeldButtonLooksPressedOnlyWithThePointerOverIt) {
+    const HWND owner = create_window();
+    pump();
+    std::vector<bool> core_pressed;
+    std::vector<bool> shown_down;
+    const auto note = [&] {
+        core_pressed.push_back((SendDlgItemMessage(dialog(), IDOK, BM_GETSTATE, 0, 0) & 4) != 0);
+        shown_down.push_back(qobject_cast<QPushButton*>(item(IDOK))->isDown());
+    };
+    const auto move_to = [&](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), item(IDOK)->mapToGlobal(QPointF(point)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(item(IDOK), &move);
+    };
+    then([&] { QTest::mousePress(item(IDOK), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); });
+    then([&] {
+        note();
+        move_to(QPoint(-30, 5));
+    });
+    then([&] {
+        note();
+        move_to(QPoint(6, 5));
+    });
+    then([&] {
+        note();
+        move_to(QPoint(-30, 5));
+    });
+    then([&] { QTest::mouseRelease(item(IDOK), Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5)); });
+    then([&] {
+        note();
+        QTest::keyClick(item(IDOK), Qt::Key_Escape);
+    });
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
+    EXPECT_EQ(core_pressed, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(shown_down, (std::vector<bool>{true, false, true, false}));
+}
+
 // Keys typed before the dialog is up (the command that opens it still queued) come first, and
 // a click places the caret between keys typed before and after it.
 TEST_F(QtDialogTest, TypeAheadAndClicksKeepTheOrderOfInput) {
