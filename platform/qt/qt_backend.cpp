@@ -374,6 +374,12 @@ void QtBackend::window_changed(HWND window, WindowChanges changes) {
         focus_reported_ = HWND();
     if (WindowView* shown = view(window))
         shown->apply(changes);
+    // A window that Qt shows gets a focus widget of Qt's choosing (the first in its chain): the
+    // core's focus window takes the focus back.
+    if ((changes & change_visibility) && core_ && core_->focus() != window) {
+        if (WindowView* focused = view(core_->focus()))
+            focused->apply(change_focus);
+    }
 }
 
 void QtBackend::surface_changed(HWND window, const RECT& rect) {
