@@ -218,6 +218,22 @@ bool QtBackend::has_pending_reports() const {
     return !reports_.empty() || !answers_.empty() || !geometry_to_check_.empty();
 }
 
+void QtBackend::window_activated(HWND window) {
+    const WindowState* state = core_ ? core_->window(window) : nullptr;
+    if (!state || state->enabled)
+        return;
+    QTimer::singleShot(0, &wake_timer_, [this] {
+        if (!core_)
+            return;
+        QWidget* active = widget_of(core_->active_window());
+        if (active && active->window()->isVisible() &&
+            core_->window(core_->active_window())->enabled) {
+            active->window()->raise();
+            active->window()->activateWindow();
+        }
+    });
+}
+
 void QtBackend::geometry_changed(HWND window) {
     geometry_to_check_.insert(window.value());
 }

@@ -80,6 +80,8 @@ class QtBackend : public Backend {
     // The user placed an edit's caret (and the other end of its selection) natively.
     void report_edit_selection(HWND edit, int anchor, int caret);
     void geometry_changed(HWND window);
+    // The window manager activated the window; a disabled one gives way to the active window.
+    void window_activated(HWND window);
     // The views are being set from the core's state: what Qt does meanwhile is no user input.
     bool applying() const { return applying_ > 0; }
     // Reports and answers made that the core has not taken yet.

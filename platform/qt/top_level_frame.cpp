@@ -72,6 +72,10 @@ void TopLevelFrame::changeEvent(QEvent* event) {
 // Keys that reach the frame (the focus is on no surface of ours, or on the menu bar's parent)
 // still go to the program.
 bool TopLevelFrame::event(QEvent* event) {
+    // The window manager activated a disabled window (its modal dialog is open): the window
+    // that has the core's activation comes back to the front.
+    if (event->type() == QEvent::WindowActivate)
+        backend_.window_activated(window_);
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         backend_.report_key(*static_cast<QKeyEvent*>(event));
         return true;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/core/core.h"
 #include "platform/qt/control_view.h"
@@ -235,7 +236,7 @@ void TopLevelView::apply_geometry() {
     }
     const QRect content = content_rect(to_qrect(s->client_rect));
     if (s->style & WS_THICKFRAME) {
-        frame_->setMinimumSize(0, 0);
+        frame_->setMinimumSize(minimum_size());
         frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         frame_->setFixedSize(content.size());
@@ -249,6 +250,16 @@ void TopLevelView::apply_geometry() {
         frame_->show();
 }
 
+// A sizable window keeps room for the menu bar's first item and one line of client area, so
+// that the program never sees an empty or negative client size.
+QSize TopLevelView::minimum_size() const {
+    int width = 1;
+    if (state()->menu && !menu_bar_->actions().isEmpty())
+        width =
+            std::max(width, menu_bar_->actionGeometry(menu_bar_->actions().first()).right() + 1);
+    return QSize(width, menu_bar_height(width) + 1);
+}
+
 void TopLevelView::reconcile_geometry() {
     const WindowState* s = state();
     if (!s || !frame_ || !frame_->isVisible() || !s->visible)
@@ -258,6 +269,16 @@ void TopLevelView::reconcile_geometry() {
         show = ShowState::minimized;
     } else if (frame_->maximized()) {
         show = ShowState::maximized;
+    }
+    // A disabled window (its modal dialog is open) takes no move, size or state from the window
+    // manager, and no window takes a state its style has no box for (a window manager may offer
+    // the boxes anyway, or iconify a dialog with its owner): it goes back to the core's.
+    const bool state_allowed = show == s->show_state || show == ShowState::normal ||
+                               (show == ShowState::minimized && (s->style & WS_MINIMIZEBOX)) ||
+                               (show == ShowState::maximized && (s->style & WS_MAXIMIZEBOX));
+    if (!s->enabled || !state_allowed) {
+        apply_geometry();
+        return;
     }
     RECT window_rect = s->window_rect;
     if (show != ShowState::minimized) {

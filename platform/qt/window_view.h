@@ -73,6 +73,7 @@ class TopLevelView : public WindowView {
     void apply_icon();
     void apply_geometry();
     int menu_bar_height(int width) const;
+    QSize minimum_size() const;
     QRect content_rect(const QRect& client) const;
     QRect normal_client_rect() const;
 

@@ -325,6 +325,49 @@ TEST_F(QtWindowTest, ProgramMaximizedWindowStartsMaximizedAndKeepsItsNormalRecta
     EXPECT_EQ(placement.rcNormalPosition.bottom, 240);
 }
 
+// What the window manager may do to a window: a disabled one (its modal dialog is open) is not
+// maximized, a dialog with no minimize box is not iconified, and a sizable window keeps a
+// client area of at least one pixel.
+TEST_F(QtWindowTest, WindowManagerChangesThatTheWindowRefusesAreUndone) {
+    const HWND owner =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
+    const HWND dialog = create_window(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, HMENU(),
+                                      RECT{100, 100, 300, 200}, owner);
+    wait_until_shown(owner);
+    wait_until_shown(dialog);
+    record.messages.clear();
+
+    EnableWindow(owner, FALSE);
+    auto* owner_frame = static_cast<platform::qt::TopLevelFrame*>(backend.widget_of(owner));
+    owner_frame->showMaximized();
+    backend.widget_of(dialog)->showMinimized();
+    settle();
+    pump_until(
+        [&] { return !owner_frame->maximized() && !backend.widget_of(dialog)->isMinimized(); });
+    for (HWND window : {owner, dialog}) {
+        WINDOWPLACEMENT placement;
+        GetWindowPlacement(window, &placement);
+        EXPECT_EQ(placement.showCmd, SW_SHOWNORMAL) << window.value();
+        for (const MSG& size : received(window, {WM_SIZE}))
+            EXPECT_EQ(size.wParam, SIZE_RESTORED);
+    }
+    EXPECT_FALSE(owner_frame->maximized());
+    EXPECT_FALSE(backend.widget_of(dialog)->isMinimized());
+
+    EnableWindow(owner, TRUE);
+    record.messages.clear();
+    owner_frame->resize(1, 1);
+    settle();
+    RECT client;
+    GetClientRect(owner, &client);
+    EXPECT_GE(client.right, 1);
+    EXPECT_GE(client.bottom, 1);
+    for (const MSG& size : received(owner, {WM_SIZE})) {
+        EXPECT_GE(LOWORD(size.lParam), 1);
+        EXPECT_GE(HIWORD(size.lParam), 1);
+    }
+}
+
 TEST_F(QtWindowTest, CaptionHiddenAndShownAgainFollowsTheStyle) {
     const HWND window = create_window();
     pump();
