@@ -5,9 +5,8 @@
 // computes them. And Stopped the program uses no CPU: no tick in 5 s, Boxes View shown.
 //
 // The timer is re-tuned from the tick's duration in whole milliseconds, so a generation that
-// takes less than a millisecond gives a period of 0 or 1 ms depending on whether the measured
-// tick crossed a millisecond; the window system runs a period of 0 as 1 ms. The loop therefore
-// makes at most about 1000 generations a second, whatever the step alone could do.
+// takes less than a millisecond gives a period of 0 or 1 ms; a period of 0 fires again as soon as
+// the queue holds nothing else.
 //
 //   morvel_run_loop_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 

@@ -145,6 +145,12 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
     return std::nullopt;
 }
 
+bool has_period_zero(HWND window, UINT id) {
+    return std::ranges::any_of(state().timers, [&](const Timer& timer) {
+        return timer.window == window && timer.id == id && timer.period == 0;
+    });
+}
+
 std::optional<DWORD> next_timer_deadline(HWND window) {
     std::optional<DWORD> deadline;
     const DWORD time = now();
@@ -181,13 +187,26 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
     CoreState& s = state();
     flush_all_device_contexts();
+    bool backend_had_a_turn = false;
     for (;;) {
         // Input is collected before a paint or a timer is made, so that a timer that is always
         // due (a run slower than its period) cannot keep the input out.
         std::optional<MSG> msg = next_queued_message(window, first, last, true);
         if (!msg) {
             s.backend.poll_input();
-            msg = next_message(window, first, last, true);
+            msg = next_message(window, first, last, false);
+            // A timer of period 0 is due at every retrieval, so the program would never wait.
+            // Before its WM_TIMER is taken, the backend has the turn it gets when the program
+            // waits, without blocking: what it has to report (input, a stepped clock's next
+            // millisecond, a test's next step) comes first.
+            if (msg && msg->message == WM_TIMER && !backend_had_a_turn &&
+                has_period_zero(msg->hwnd, static_cast<UINT>(msg->wParam))) {
+                backend_had_a_turn = true;
+                s.backend.wait_for_input(now());
+                continue;
+            }
+            if (msg)
+                msg = next_message(window, first, last, true);
         }
         if (msg) {
             if (message)

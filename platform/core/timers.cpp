@@ -1,7 +1,5 @@
 // Timers and the clock. A due timer's WM_TIMER is made by message retrieval (message_queue.cpp).
 
-#include <algorithm>
-
 #include "platform/core/internal/core_state.h"
 #include "platform/win_system.h"
 #include "platform/win_user.h"
@@ -14,9 +12,8 @@ UINT SetTimer(HWND window, UINT id, UINT period_ms, TIMERPROC procedure) {
         return 0;
     if (!window)
         id = s.next_thread_timer_id++;
-    // A period of 0 counts as 1 ms: the timer still fires whenever the program is idle, but it
-    // cannot keep a stepped clock standing.
-    period_ms = std::max<UINT>(period_ms, 1);
+    // A period of 0 is due again at once: it fires whenever the queue holds nothing else, as
+    // fast as the program takes its messages (GetMessage lets input in first).
     for (Timer& timer : s.timers) {
         if (timer.window == window && timer.id == id) {
             timer.period = period_ms;

@@ -100,6 +100,11 @@ DWORD HeadlessBackend::now() {
 
 void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
     const auto before = [](DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) <= 0; };
+    // The program asks with a deadline already reached when a timer is always due (period 0).
+    // The manual clock then goes on by a millisecond, as the program's work takes time, so that
+    // pauses end and the idle time limit is reached as with any other timer.
+    if (clock_kind_ == Clock::manual && deadline && before(*deadline, manual_clock_))
+        deadline = manual_clock_ + 1;
     if (pause_until_) {
         const DWORD until =
             deadline && before(*deadline, *pause_until_) ? *deadline : *pause_until_;

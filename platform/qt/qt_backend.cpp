@@ -323,6 +323,13 @@ DWORD QtBackend::now() {
 void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
     if (run_reports() || run_answers())
         return;
+    // A deadline already reached (a timer of period 0): Qt's events are taken without waiting,
+    // no more often than while the program polls, so that a run at full speed does not hand
+    // every generation to Qt's painting.
+    if (deadline && static_cast<std::int32_t>(*deadline - now()) <= 0) {
+        poll_input();
+        return;
+    }
     for (;;) {
         if (deadline) {
             const auto remaining = static_cast<std::int32_t>(*deadline - now());

@@ -240,22 +240,34 @@ TEST_F(MessageQueueTest, TimersFireAtTheirPeriodUnderTheManualClockAndTheSameIdR
     EXPECT_FALSE(KillTimer(window, 1));
 }
 
-// A run whose ticks take longer than their period keeps a timer due at every retrieval; input
-// must still come first, as a paint does.
+// A run whose ticks take longer than their period, or a period of 0, keeps a timer due at every
+// retrieval; input must still come first, as a paint does, also in the middle of the run.
 TEST_F(MessageQueueTest, InputReportedWhileATimerIsDueComesBeforeTheTimer) {
     const HWND window = create_window();
     ValidateRect(window, nullptr);
     SetFocus(window);
-    SetTimer(window, 1, 10, nullptr);
-    backend.advance_clock(50);
-    bool typed = false;
-    backend.set_poll_hook([&](platform::HeadlessBackend& b) {
-        if (!std::exchange(typed, true))
-            b.type_char('x');
-    });
-    MSG msg;
-    ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
-    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    for (const UINT period : {10u, 0u}) {
+        SCOPED_TRACE(period);
+        SetTimer(window, 1, period, nullptr);
+        backend.advance_clock(50);
+        std::vector<UINT> order;
+        bool typed = false;
+        // Each tick takes longer than the period; after the second the user types.
+        backend.set_poll_hook([&](platform::HeadlessBackend& b) {
+            b.advance_clock(20);
+            if (order.size() == 2 && !std::exchange(typed, true))
+                b.type_char('x');
+        });
+        MSG msg;
+        while (order.size() < 4 && GetMessage(&msg, HWND(), 0, 0)) {
+            if (msg.message == WM_KEYDOWN || msg.message == WM_TIMER)
+                order.push_back(msg.message);
+        }
+        EXPECT_EQ(order, (std::vector<UINT>{WM_TIMER, WM_TIMER, WM_KEYDOWN, WM_TIMER}));
+        backend.set_poll_hook(nullptr);
+        while (PeekMessage(&msg, HWND(), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+    }
 }
 
 // A period of 0 (a re-tuned run with no frame delay whose tick measured 0 ms) must not keep the
@@ -273,7 +285,41 @@ TEST_F(MessageQueueTest, ATimerWithPeriodZeroLetsTheScriptRun) {
             ++ticks;
     }
     EXPECT_EQ(msg.message, WM_KEYDOWN);
-    EXPECT_LT(ticks, 100);
+    EXPECT_EQ(ticks, 0) << "the step that types comes before the first tick";
+}
+
+// The clock of a backend that moves only when the program waits for a later time: a timer of
+// period 0 must fire again without such a wait, however many times in a row.
+class WaitRecordingBackend : public platform::HeadlessBackend {
+  public:
+    void wait_for_input(std::optional<DWORD> deadline) override {
+        if (deadline && static_cast<std::int32_t>(*deadline - clock()) > 0) {
+            ++waits_for_later;
+            advance_clock(*deadline - clock());
+        }
+    }
+    int waits_for_later = 0;
+};
+
+TEST(MessageQueueClockTest, ATimerWithPeriodZeroFiresAgainWithoutWaitingForTheClock) {
+    platform::reset_platform_globals();
+    WaitRecordingBackend backend;
+    {
+        platform::Session session(backend);
+        ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
+        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                         100, HWND(), HMENU(), session.instance(), nullptr);
+        ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
+        MSG msg;
+        for (int tick = 0; tick < 5; ++tick) {
+            ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+            EXPECT_EQ(msg.message, WM_TIMER);
+        }
+        EXPECT_EQ(backend.clock(), 0u);
+        EXPECT_EQ(backend.waits_for_later, 0);
+        DestroyWindow(window);
+    }
+    platform::reset_platform_globals();
 }
 
 TEST_F(MessageQueueTest, SetTimerFailsBeyondTheLimit) {
