@@ -2,6 +2,7 @@
 // marks that follow the run state.
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
@@ -32,6 +33,13 @@ DWORD retune_period(DWORD elapsed_ms, std::int16_t delay_ms) {
     const DWORD period =
         elapsed_ms + elapsed_ms / 10 + static_cast<DWORD>(std::max<int>(delay_ms, 0));
     return period < elapsed_ms ? longest_period_ms : std::min(period, longest_period_ms);
+}
+
+DWORD tick_milliseconds(DWORD clock_difference_ms, std::chrono::steady_clock::duration measured) {
+    const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(measured).count();
+    if (whole_ms < 0)
+        return 0;
+    return static_cast<DWORD>(std::min<long long>(clock_difference_ms, whole_ms));
 }
 
 void MainWindow::start_run() {
@@ -94,11 +102,14 @@ void MainWindow::request_refresh() {
 
 LONG MainWindow::on_run_tick(WPARAM, LPARAM) {
     const DWORD t0 = timeGetTime();
+    const auto started = std::chrono::steady_clock::now();
     generation_step();
     const HDC dc = GetDC(hwnd);
     paint_changed(dc);
     ReleaseDC(hwnd, dc);
-    const DWORD period = retune_period(timeGetTime() - t0, tick_delay);
+    const DWORD elapsed =
+        tick_milliseconds(timeGetTime() - t0, std::chrono::steady_clock::now() - started);
+    const DWORD period = retune_period(elapsed, tick_delay);
 
     // A tick already queued when the run was stopped still computes and draws its generation.
     if (run_state == run_stopped) {

@@ -197,6 +197,28 @@ TEST(RetunePeriodTest, IsTheTickPlusATenthPlusTheDelayUpToTheLongestPeriod) {
     }
 }
 
+TEST(TickMillisecondsTest, IsTheTruncatedDurationBoundedByTheWindowSystemsReading) {
+    using std::chrono::microseconds;
+    struct Case {
+        DWORD clock_difference;
+        microseconds measured;
+        DWORD tick;
+    };
+    const Case cases[] = {
+        {1, microseconds(400), 0},    // a short tick that crossed a millisecond boundary
+        {0, microseconds(900), 0},
+        {6, microseconds(5700), 5},   // the truncated duration, not the boundaries crossed
+        {5, microseconds(5200), 5},
+        {0, microseconds(3000), 0},   // a clock that stood still during the tick decides
+        {70000, microseconds(70000000), 70000},
+        {2, microseconds(-10), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tick_milliseconds(c.clock_difference, c.measured), c.tick)
+            << c.clock_difference << " ms read, " << c.measured.count() << " us measured";
+    }
+}
+
 TEST_F(RunControlTest, FrameDelayKeysRetuneAtTheNextTick) {
     // m and s set 250 and 500 ms, f none; each re-tunes at the next tick. With no delay the
     // period is 0 ms and the keys still get through: g stops the run.
