@@ -205,11 +205,11 @@ TEST(TickMillisecondsTest, IsTheTruncatedDurationBoundedByTheWindowSystemsReadin
         DWORD tick;
     };
     const Case cases[] = {
-        {1, microseconds(400), 0},    // a short tick that crossed a millisecond boundary
+        {1, microseconds(400), 0},  // a short tick that crossed a millisecond boundary
         {0, microseconds(900), 0},
-        {6, microseconds(5700), 5},   // the truncated duration, not the boundaries crossed
+        {6, microseconds(5700), 5},  // the truncated duration, not the boundaries crossed
         {5, microseconds(5200), 5},
-        {0, microseconds(3000), 0},   // a clock that stood still during the tick decides
+        {0, microseconds(3000), 0},  // a clock that stood still during the tick decides
         {70000, microseconds(70000000), 70000},
         {2, microseconds(-10), 0},
     };

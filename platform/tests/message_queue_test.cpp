@@ -307,8 +307,8 @@ TEST(MessageQueueClockTest, ATimerWithPeriodZeroFiresAgainWithoutWaitingForTheCl
     {
         platform::Session session(backend);
         ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
-        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                         100, HWND(), HMENU(), session.instance(), nullptr);
+        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                         HWND(), HMENU(), session.instance(), nullptr);
         ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
         MSG msg;
         for (int tick = 0; tick < 5; ++tick) {
