@@ -27,7 +27,6 @@ class BenchmarkDialogTest : public DialogTest {
             set_cell(2100000010 + x, 2100000010);
         }
     }
-    ~BenchmarkDialogTest() override { set_box_record_limit(unlimited_box_records); }
 
     // Calls `during_run` at every poll of the benchmark loop (while the run state is Running),
     // with the number of generations computed so far.

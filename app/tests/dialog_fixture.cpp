@@ -6,6 +6,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "framework/process_globals.h"
+#include "layer_globals.h"
 
 namespace morvel::testing {
 
@@ -22,11 +23,10 @@ class TestApplication : public Application {
 }  // namespace
 
 DialogTest::DialogTest() : session(backend, program_resources) {
+    reset_every_layer_globals();
     instance_handle = session.instance();
-    previous_instance = HINSTANCE{};
     show_command = SW_SHOWNORMAL;
-    previous_exit_handler = set_exit_handler([](int status) { throw ProgramExit{status}; });
-    reset_dialog_globals();
+    set_exit_handler([](int status) { throw ProgramExit{status}; });
     application = std::make_unique<TestApplication>();
     install_window_engine_ui();
     plane_init();
@@ -46,12 +46,8 @@ DialogTest::~DialogTest() {
         }
     }
     plane_shutdown();
-    set_engine_ui(nullptr);
     application.reset();
-    set_exit_handler(previous_exit_handler);
-    main_window = nullptr;
-    window_class_name.clear();
-    reset_dialog_globals();
+    reset_every_layer_globals();
 }
 
 void DialogTest::script(std::vector<Step> steps) {

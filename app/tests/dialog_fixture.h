@@ -42,13 +42,21 @@ class DialogTest : public ::testing::Test {
     // Dispatches what is queued, paints included.
     void dispatch_pending();
 
+  private:
+    // First of the members, so that the window system's globals are reset before the session
+    // opens and again after it has ended.
+    struct PlatformGlobalsReset {
+        PlatformGlobalsReset() { platform::reset_platform_globals(); }
+        ~PlatformGlobalsReset() { platform::reset_platform_globals(); }
+    } platform_globals_reset;
+
+  protected:
     platform::HeadlessBackend backend;
     platform::Session session;
     OwnerWindow* owner = nullptr;
 
   private:
     std::unique_ptr<Application> application;
-    ExitHandler previous_exit_handler = nullptr;
 };
 
 }  // namespace morvel::testing

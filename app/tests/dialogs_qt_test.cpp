@@ -35,6 +35,7 @@
 #include "framework/application.h"
 #include "framework/dialog.h"
 #include "framework/process_globals.h"
+#include "layer_globals.h"
 #include "owner_window.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
@@ -57,11 +58,11 @@ Widget* shown_top_level() {
 class DialogsQtTest : public ::testing::Test {
   protected:
     DialogsQtTest() {
+        platform::reset_platform_globals();
+        reset_every_layer_globals();
         session = std::make_unique<platform::Session>(backend, program_resources);
         instance_handle = session->instance();
-        previous_instance = HINSTANCE{};
         show_command = SW_SHOWNORMAL;
-        reset_dialog_globals();
         application = std::make_unique<ClassOnlyApplication>("Morvel");
         install_window_engine_ui();
         plane_init();
@@ -74,12 +75,10 @@ class DialogsQtTest : public ::testing::Test {
         EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         delete owner;
         plane_shutdown();
-        set_engine_ui(nullptr);
         application.reset();
         session.reset();
-        main_window = nullptr;
-        window_class_name.clear();
-        reset_dialog_globals();
+        platform::reset_platform_globals();
+        reset_every_layer_globals();
     }
 
     // A step returns false while what it waits for is not there yet; it is tried again at the

@@ -24,38 +24,6 @@
 
 namespace morvel::testing {
 
-void reset_dialog_globals() {
-    cell_color = default_cell_color;
-    background_color = default_background_color;
-    color_advance = 0;
-    cells_3d = 0;
-    draw_color = default_cell_color;
-    set_default_blend_table();
-    run_state = run_stopped;
-    main_hwnd = HWND{};
-    boxes_view_x = 2100000000;
-    boxes_view_y = 2100000000;
-    boxes_view_rect = {100, 100, 200, 200};
-    show_boxes_view = 0;
-    boxes_view_hwnd = HWND{};
-    status_hwnd = HWND{};
-    view_x = 2100000000;
-    view_y = 2100000000;
-    scale_shift = 3;
-    client_width = 0;
-    client_height = 0;
-    birth_mask = 0b1000;
-    survive_mask = 0b1100;
-    random_seed = 1;
-    benchmark_gens = default_benchmark_gens;
-    tick_delay = 10;
-    retune_countdown = 0;
-    set_heap_failure_after(-1);
-    dialog_bindings.reset();
-    pending_dialog = nullptr;
-}
-
-
 OwnerWindow::OwnerWindow() : Window(nullptr, "Morvel") {
     style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     x = 0;

@@ -32,7 +32,4 @@ class OwnerWindow : public Window {
     int ticks = 0;
 };
 
-// Sets every global that the dialogs, the display and the engine's view read to its start value.
-void reset_dialog_globals();
-
 }  // namespace morvel::testing

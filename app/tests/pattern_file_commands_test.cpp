@@ -50,18 +50,11 @@ class PatternFileTest : public ProgramTest {
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        pattern_dir[0] = '\0';
-        last_save_file[0] = '\0';
-        clear_on_load = 0;
-        file_description[0] = '\0';
-        std::strcpy(file_owner, default_file_owner);
-        std::strcpy(file_comments, default_file_comments);
     }
     ~PatternFileTest() override {
         // A confirmed chooser moves the working directory to the chosen file's folder.
         fs::current_path(working_directory);
         fs::remove_all(folder);
-        set_box_record_limit(unlimited_box_records);
     }
 
     std::string write_file(const std::string& name, const std::string& text) {

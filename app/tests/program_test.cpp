@@ -13,6 +13,7 @@
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "framework/process_globals.h"
+#include "layer_globals.h"
 #include "platform/program.h"
 #include "platform/win_profile.h"
 
@@ -21,18 +22,10 @@ namespace {
 
 constexpr std::uint32_t start_origin = 2100000000;
 
+// Every layer's globals, the window system's included: no session is open before or after a run.
 void reset_program_globals() {
-    run_state = 0;
-    tick_delay = 10;
-    retune_countdown = 0;
-    main_window_rect = WindowRect16{};
-    main_window_maximized = 0;
-    key_handled = 0;
-    scale_shift = 3;
-    count_cells = 0;
-    show_boxes_view = 0;
-    random_seed = 1;
-    set_box_record_limit(unlimited_box_records);
+    platform::reset_platform_globals();
+    reset_every_layer_globals();
 }
 
 }  // namespace
@@ -49,9 +42,7 @@ ProgramTest::ProgramTest() {
 }
 
 ProgramTest::~ProgramTest() {
-    set_engine_ui(nullptr);
     reset_program_globals();
-    platform::set_profile_directory({});
     std::error_code ignored;
     std::filesystem::remove_all(settings_folder_, ignored);
 }

@@ -4,11 +4,13 @@
 #include "display/boxes_view.h"
 #include "display/cell_renderer.h"
 #include "display/companion_windows.h"
+#include "display/display_globals.h"
 #include "display/display_settings.h"
 #include "display/main_window_link.h"
 #include "display/raised_cell_bitmaps.h"
 #include "display/run_state.h"
 #include "display/status_window.h"
+#include "engine/engine_globals.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
@@ -31,26 +33,12 @@ class TestApplication : public Application {
     void init_main_window() override {}
 };
 
-void reset_display_globals() {
-    cell_color = default_cell_color;
-    background_color = default_background_color;
-    color_advance = 0;
-    cells_3d = 0;
-    draw_color = default_cell_color;
-    set_default_blend_table();
-    run_state = run_stopped;
-    main_hwnd = HWND{};
-    boxes_view_x = 2100000000;
-    boxes_view_y = 2100000000;
-    boxes_view_rect = {100, 100, 200, 200};
-    show_boxes_view = 0;
-    boxes_view_hwnd = HWND{};
-    status_hwnd = HWND{};
-    view_x = 2100000000;
-    view_y = 2100000000;
-    scale_shift = 3;
-    client_width = 0;
-    client_height = 0;
+// Every layer's globals that the display reaches: the view state of the engine, the framework's
+// process state and the display's own.
+void reset_layer_globals() {
+    reset_engine_globals();
+    reset_framework_globals();
+    reset_display_globals();
 }
 
 }  // namespace
@@ -120,12 +108,11 @@ void StandInMainWindow::on_view_boxes_window() {
 }
 
 DisplayTest::DisplayTest() : session(backend, display_resources()) {
+    reset_layer_globals();
     instance_handle = session.instance();
-    previous_instance = HINSTANCE{};
     show_command = SW_SHOWNORMAL;
-    previous_exit_handler = set_exit_handler([](int status) { throw ProgramExit{status}; });
+    set_exit_handler([](int status) { throw ProgramExit{status}; });
     application = std::make_unique<TestApplication>();
-    reset_display_globals();
     install_window_engine_ui();
     plane_init();
     build_rule_tables();
@@ -139,12 +126,8 @@ DisplayTest::~DisplayTest() {
         }
     }
     plane_shutdown();
-    set_engine_ui(nullptr);
     application.reset();
-    set_exit_handler(previous_exit_handler);
-    main_window = nullptr;
-    window_class_name.clear();
-    reset_display_globals();
+    reset_layer_globals();
 }
 
 void DisplayTest::set_settled_cells(

@@ -1,8 +1,8 @@
 #pragma once
 // A headless session with the display's bitmaps and the program's window class, a fresh plane
-// with the default rule, and every global of the display layer and the view at its start value;
-// all of it is put back afterwards. Exits of the program become ProgramExit exceptions, and
-// the engine reaches the windows through the window system.
+// with the default rule, and the globals of every layer below and of the display at their start
+// values (count_cells on); all of it is put back afterwards. Exits of the program become
+// ProgramExit exceptions, and the engine reaches the windows through the window system.
 
 #include <gtest/gtest.h>
 
@@ -72,12 +72,20 @@ class DisplayTest : public ::testing::Test {
     bool has_update_region(HWND window);
     void validate_everything();
 
+  private:
+    // First of the members, so that the window system's globals are reset before the session
+    // opens and again after it has ended.
+    struct PlatformGlobalsReset {
+        PlatformGlobalsReset() { platform::reset_platform_globals(); }
+        ~PlatformGlobalsReset() { platform::reset_platform_globals(); }
+    } platform_globals_reset;
+
+  protected:
     platform::HeadlessBackend backend;
     platform::Session session;
 
   private:
     std::unique_ptr<Application> application;
-    ExitHandler previous_exit_handler = nullptr;
 };
 
 }  // namespace morvel::testing

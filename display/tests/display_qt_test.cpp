@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "display/cell_renderer.h"
+#include "display/display_globals.h"
 #include "display/display_settings.h"
 #include "display/raised_cell_bitmaps.h"
+#include "engine/engine_globals.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
@@ -48,6 +50,7 @@ struct QtScaleCase {
 class DisplayQtTest : public ::testing::Test {
   protected:
     DisplayQtTest() {
+        reset_globals();
         session.emplace(backend, resources);
         instance_handle = session->instance();
         WNDCLASS window_class{};
@@ -61,9 +64,13 @@ class DisplayQtTest : public ::testing::Test {
     ~DisplayQtTest() override {
         plane_shutdown();
         session.reset();
-        cell_color = default_cell_color;
-        background_color = default_background_color;
-        cells_3d = 0;
+        reset_globals();
+    }
+    static void reset_globals() {
+        platform::reset_platform_globals();
+        reset_engine_globals();
+        reset_framework_globals();
+        reset_display_globals();
     }
     void pump() {
         for (int round = 0; round < 5; ++round) {

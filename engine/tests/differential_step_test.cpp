@@ -33,12 +33,11 @@ class DifferentialStepTest : public PlaneTest {
     // A fresh plane as plane_init and the program's start leave it.
     void restart_plane() {
         plane_shutdown();
-        set_box_record_limit(unlimited_box_records);
-        set_heap_failure_after(-1);
+        reset_engine_globals();
+        set_engine_ui(&ui);
         plane_init();
         build_rule_tables();
         count_cells = 1;
-        random_seed = 1;
         view_x = centre;
         view_y = centre;
         scale_shift = 1;

@@ -1,10 +1,12 @@
 #pragma once
-// A fresh plane with the default rule, count_cells on, the seed at its start value and a
-// recording EngineUi installed; the plane is shut down and every test hook reset afterwards.
+// A fresh plane with the default rule, every engine global at its start value but count_cells
+// on, and a recording EngineUi installed; afterwards the plane is shut down and the globals,
+// test hooks included, are put back (reset_engine_globals).
 
 #include <gtest/gtest.h>
 
 #include "engine/box_records.h"
+#include "engine/engine_globals.h"
 #include "engine/engine_heap.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
@@ -17,17 +19,15 @@ namespace morvel::testing {
 class PlaneTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        reset_engine_globals();
         set_engine_ui(&ui);
         plane_init();
         build_rule_tables();
         count_cells = 1;
-        random_seed = 1;
     }
     void TearDown() override {
         plane_shutdown();
-        set_box_record_limit(unlimited_box_records);
-        set_heap_failure_after(-1);
-        set_engine_ui(nullptr);
+        reset_engine_globals();
     }
 
     RecordingEngineUi ui;

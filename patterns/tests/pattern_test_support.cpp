@@ -12,6 +12,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_globals.h"
 #include "patterns/save_date.h"
 
 namespace morvel::testing {
@@ -73,12 +74,10 @@ Watchdog::~Watchdog() {
 }
 
 void PatternTest::SetUp() {
-    birth_mask = 1u << 3;  // a file may have set another rule
-    survive_mask = (1u << 2) | (1u << 3);
     PlaneTest::SetUp();
+    reset_patterns_globals();
     view_x = view_column;
     view_y = view_row;
-    file_description[0] = '\0';
     assign_bounded(file_owner, file_owner_size, "lab", 3);
     file_comments[0] = '\0';
     set_local_time_source(fixed_save_time);
@@ -91,10 +90,8 @@ void PatternTest::TearDown() {
     std::error_code ignored;
     std::filesystem::permissions(directory, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(directory, ignored);
-    set_local_time_source(nullptr);
+    reset_patterns_globals();
     set_before_replace_hook(nullptr);
-    view_x = 2100000000;
-    view_y = 2100000000;
     PlaneTest::TearDown();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Every layer's globals that the program reaches, at their start values, for the fixtures of the
+// program's tests. The window system's own globals are reset apart (reset_platform_globals),
+// since that must happen with no session open.
+
+#include "app/app_globals.h"
+#include "display/display_globals.h"
+#include "engine/engine_globals.h"
+#include "framework/process_globals.h"
+#include "patterns/patterns_globals.h"
+
+namespace morvel {
+
+inline void reset_every_layer_globals() {
+    reset_engine_globals();
+    reset_patterns_globals();
+    reset_framework_globals();
+    reset_display_globals();
+    reset_app_globals();
+}
+
+}  // namespace morvel

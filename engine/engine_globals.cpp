@@ -1,0 +1,28 @@
+#include "engine/engine_globals.h"
+
+#include "engine/box_records.h"
+#include "engine/engine_heap.h"
+#include "engine/engine_ui.h"
+#include "engine/life_plane.h"
+#include "engine/plane_operations.h"
+#include "engine/rule_tables.h"
+
+namespace morvel {
+
+void reset_engine_globals() {
+    set_engine_ui(nullptr);
+    view_x = 2100000000;
+    view_y = 2100000000;
+    scale_shift = 3;
+    client_width = 0;
+    client_height = 0;
+    birth_mask = 8;
+    survive_mask = 12;
+    empty_box_limit = 10;
+    count_cells = 0;
+    random_seed = 1;
+    set_box_record_limit(unlimited_box_records);
+    set_heap_failure_after(-1);
+}
+
+}  // namespace morvel

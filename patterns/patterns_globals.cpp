@@ -1,0 +1,23 @@
+#include "patterns/patterns_globals.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "patterns/pattern_info.h"
+#include "patterns/save_date.h"
+
+namespace morvel {
+
+void reset_patterns_globals() {
+    std::fill(std::begin(file_description), std::end(file_description), '\0');
+    std::fill(std::begin(file_owner), std::end(file_owner), '\0');
+    std::fill(std::begin(file_comments), std::end(file_comments), '\0');
+    assign_bounded(file_owner, file_owner_size, default_file_owner,
+                   std::strlen(default_file_owner));
+    assign_bounded(file_comments, file_comments_size, default_file_comments,
+                   std::strlen(default_file_comments));
+    set_local_time_source(nullptr);
+}
+
+}  // namespace morvel
