@@ -1,4 +1,4 @@
-// Menus built from the program's menu tables, their item states, and icons and cursors.
+// Menus built from the program's menu tables and their item states, and the beep.
 
 #include <algorithm>
 #include <cstdlib>
@@ -194,33 +194,6 @@ int GetMenuItemCount(HMENU menu) {
 void DrawMenuBar(HWND window) {
     if (find_window(window))
         notify(window, change_menu);
-}
-
-HICON LoadIcon(HINSTANCE, ResourceName name) {
-    if (!name.is_number())
-        return HICON();
-    for (const IconTemplate& icon : state().resources.icons) {
-        if (icon.id != name.number_value())
-            continue;
-        auto loaded = std::make_unique<Icon>();
-        loaded->width = icon.width;
-        loaded->height = icon.height;
-        loaded->pixels.assign(icon.pixels.begin(), icon.pixels.end());
-        return HICON(state().icons.add(std::move(loaded)));
-    }
-    return HICON();
-}
-
-BOOL DestroyIcon(HICON icon) {
-    if (!state().icons.find(icon.value()))
-        return FALSE;
-    state().icons.remove(icon.value());
-    return TRUE;
-}
-
-HCURSOR LoadCursor(HINSTANCE, ResourceName cursor) {
-    return cursor.is_number() && cursor.number_value() == IDC_ARROW.number_value() ? HCURSOR(1)
-                                                                                   : HCURSOR();
 }
 
 BOOL MessageBeep(UINT type) {

@@ -1,15 +1,9 @@
-// Window classes and windows: the shared helpers, registration, creation, destruction and the
-// show state.
+// Windows: creation, destruction, the show state and activation, and the end of a session.
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <stdexcept>
+#include <vector>
 
 #include "platform/core/internal/core_state.h"
-#include "platform/core/internal/names.h"
-#include "platform/core/internal/rectangles.h"
-#include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 
@@ -65,139 +59,8 @@ void activate(HWND window) {
     notify(top, change_focus);
 }
 
-WindowRecord* find_window(HWND window) {
-    return state().windows.find(window.value());
-}
-
-WindowRecord& window_or_throw(HWND window) {
-    WindowRecord* found = find_window(window);
-    if (!found)
-        throw std::logic_error("invalid window handle");
-    return *found;
-}
-
-WindowClass& class_of(const WindowRecord& window) {
-    return state().classes[window.class_index];
-}
-
-int find_class(const std::string& name) {
-    const auto& classes = state().classes;
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        if (same_name(classes[i].name, name))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool is_child(const WindowRecord& window) {
-    return (window.state.style & WS_CHILD) != 0;
-}
-
-HWND top_level_of(HWND handle) {
-    WindowRecord* window = find_window(handle);
-    while (window && is_child(*window) && find_window(window->state.parent)) {
-        handle = window->state.parent;
-        window = find_window(handle);
-    }
-    return window ? handle : HWND();
-}
-
-bool is_descendant(HWND handle, HWND ancestor) {
-    for (WindowRecord* window = find_window(handle); window;
-         window = find_window(window->state.parent)) {
-        if (handle == ancestor)
-            return true;
-        if (!is_child(*window))
-            return false;
-        handle = window->state.parent;
-    }
-    return false;
-}
-
-bool accepts_input(HWND handle) {
-    for (WindowRecord* window = find_window(handle); window;
-         window = find_window(window->state.parent)) {
-        if (!window->state.enabled)
-            return false;
-        if (!is_child(*window))
-            return true;
-    }
-    return true;
-}
-
 void notify(HWND window, WindowChanges changes) {
     state().backend.window_changed(window, changes);
-}
-
-SIZE bounded_window_size(DWORD style, int width, int height) {
-    if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD)))
-        return SIZE{width, height};
-    const SystemMetrics& m = state().metrics;
-    return SIZE{std::min(width, m.screen_width + 2 * m.frame_width),
-                std::min(height, m.screen_height + 2 * m.frame_width)};
-}
-
-void update_client_rect(WindowRecord& window) {
-    const SystemMetrics& m = state().metrics;
-    const DWORD style = window.state.style;
-    int inset = 0;
-    if (style & WS_THICKFRAME) {
-        inset = m.frame_width;
-    } else if ((window.state.control.kind == ControlKind::dialog && (style & DS_MODALFRAME)) ||
-               ((style & WS_DLGFRAME) && !(style & WS_BORDER))) {
-        inset = m.dialog_frame_width;
-    } else if (style & WS_BORDER) {
-        inset = m.border_width;
-    }
-    int top = inset;
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        top += m.caption_height;
-    if (!is_child(window) && window.state.menu)
-        top += m.menu_height;
-    const RECT& outer = window.state.window_rect;
-    RECT client{outer.left + inset, outer.top + top, outer.right - inset, outer.bottom - inset};
-    client.right = std::max(client.right, client.left);
-    client.bottom = std::max(client.bottom, client.top);
-    window.state.client_rect = client;
-}
-
-void update_screen_rects(HWND handle) {
-    WindowRecord* window = find_window(handle);
-    if (!window)
-        return;
-    if (is_child(*window)) {
-        const WindowRecord* parent = find_window(window->state.parent);
-        const int dx = parent ? parent->state.client_rect.left : 0;
-        const int dy = parent ? parent->state.client_rect.top : 0;
-        window->state.window_rect = offset(window->position, dx, dy);
-    } else {
-        window->state.window_rect = window->position;
-    }
-    update_client_rect(*window);
-    for (HWND child : window->children)
-        update_screen_rects(child);
-}
-
-void resize_surface(WindowRecord& window) {
-    const RECT& client = window.state.client_rect;
-    window.surface.resize(client.right - client.left, client.bottom - client.top,
-                          window.state.background);
-}
-
-void client_size_changed(HWND handle, WPARAM size_code) {
-    WindowRecord* window = find_window(handle);
-    if (!window)
-        return;
-    const RECT& client = window->state.client_rect;
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    for (HWND child : window->children)
-        update_screen_rects(child);
-    if (width == window->surface.width() && height == window->surface.height())
-        return;
-    resize_surface(*window);
-    InvalidateRect(handle, nullptr, TRUE);
-    SendMessage(handle, WM_SIZE, size_code, MAKELPARAM(width, height));
 }
 
 FontSpec font_of(HWND handle) {
@@ -224,53 +87,6 @@ void discard_session() {
 }  // namespace platform
 
 using namespace platform;
-
-ATOM RegisterClass(const WNDCLASS* window_class) {
-    if (!window_class || !window_class->lpfnWndProc || !window_class->lpszClassName)
-        return 0;
-    if (find_class(window_class->lpszClassName) >= 0)
-        return 0;
-    WindowClass entry;
-    entry.name = window_class->lpszClassName;
-    entry.style = window_class->style;
-    entry.procedure = window_class->lpfnWndProc;
-    entry.extra_slots = std::max(0, (window_class->cbWndExtra + 3) / 4);
-    entry.instance = window_class->hInstance;
-    entry.icon = window_class->hIcon;
-    entry.cursor = window_class->hCursor;
-    entry.background = window_class->hbrBackground;
-    entry.menu_name = window_class->lpszMenuName;
-    CoreState& s = state();
-    if (s.system_classes_registered) {
-        // Only stock objects keep their handles from one session to the next.
-        WindowClass kept = entry;
-        kept.icon = HICON();
-        const GdiObject* brush = s.gdi_objects.find(kept.background.value());
-        if (!brush || !brush->stock)
-            kept.background = HBRUSH();
-        s.program_classes.push_back(std::move(kept));
-    }
-    s.classes.push_back(std::move(entry));
-    return static_cast<ATOM>(0xC000 + state().classes.size());
-}
-
-BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
-    if (!class_name)
-        return FALSE;
-    const int index = find_class(class_name);
-    if (index < 0)
-        return FALSE;
-    CoreState& s = state();
-    for (WORD handle : s.windows.handles()) {
-        if (s.windows.find(handle)->class_index == static_cast<std::size_t>(index))
-            return FALSE;
-    }
-    // Keep indices of other classes valid: the entry stays, under a name nobody can use.
-    std::erase_if(s.program_classes,
-                  [&](const WindowClass& kept) { return same_name(kept.name, class_name); });
-    s.classes[static_cast<std::size_t>(index)].name.clear();
-    return TRUE;
-}
 
 HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
@@ -509,31 +325,4 @@ BOOL ShowWindow(HWND handle, int command) {
             SetFocus(handle);
     }
     return was_visible;
-}
-
-BOOL IsWindow(HWND window) {
-    return has_core() && find_window(window) ? TRUE : FALSE;
-}
-
-BOOL IsWindowVisible(HWND handle) {
-    for (WindowRecord* window = find_window(handle); window;
-         window = find_window(window->state.parent)) {
-        if (!window->state.visible)
-            return FALSE;
-        if (!is_child(*window))
-            return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL IsWindowEnabled(HWND handle) {
-    WindowRecord* window = find_window(handle);
-    return window && window->state.enabled ? TRUE : FALSE;
-}
-
-HWND GetParent(HWND handle) {
-    WindowRecord* window = find_window(handle);
-    if (!window)
-        return HWND();
-    return is_child(*window) ? window->state.parent : window->state.owner;
 }
