@@ -122,6 +122,26 @@ TEST_F(QtWindowTest, KeyPressGivesKeyDownThenCharThenKeyUp) {
     EXPECT_EQ(keys[4].wParam, 'a');
 }
 
+// A timer of period 0 is due at every retrieval; a key typed while it runs is still the next
+// message, before another tick.
+TEST_F(QtWindowTest, KeyTypedWhileATimerOfPeriodZeroRunsComesBeforeItsNextTick) {
+    const HWND window = create_window();
+    SetFocus(window);
+    pump();
+    ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
+    std::vector<UINT> order;
+    MSG msg;
+    while (order.size() < 4 && GetMessage(&msg, HWND(), 0, 0)) {
+        if (msg.message == WM_TIMER || msg.message == WM_KEYDOWN)
+            order.push_back(msg.message);
+        if (order == std::vector<UINT>{WM_TIMER, WM_TIMER} && msg.message == WM_TIMER)
+            QTest::keyClick(client_of(window), 'a');
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_TIMER, WM_TIMER, WM_KEYDOWN, WM_TIMER}));
+    KillTimer(window, 1);
+}
+
 // A held key repeats its key-down with bit 30 set; Alt and keys pressed with it come as system
 // keys, with bit 29 set, and type WM_SYSCHAR.
 TEST_F(QtWindowTest, HeldKeysRepeatAndAltKeysAreSystemKeys) {
