@@ -10,17 +10,14 @@
 #include "app/main_window_globals.h"
 #include "app/pattern_paths.h"
 #include "app/start_pattern.h"
+#include "engine/tests/start_values.h"
 
 namespace morvel {
 namespace {
 
-// The values the program starts with, written out here rather than taken from the program, so
-// that a global the reset forgets shows up as a difference.
-struct StartValue {
-    const char* name;
-    std::int64_t expected;
-    std::int64_t (*read)();
-};
+using testing::expect_start_values;
+using testing::StartValue;
+
 const StartValue start_values[] = {
     {"tick_delay", 10, [] { return std::int64_t{tick_delay}; }},
     {"retune_countdown", 0, [] { return std::int64_t{retune_countdown}; }},
@@ -48,9 +45,7 @@ TEST(AppGlobalsTest, ResetPutsEveryGlobalBackToItsStartValue) {
 
     reset_app_globals();
 
-    for (const StartValue& value : start_values) {
-        EXPECT_EQ(value.read(), value.expected) << value.name;
-    }
+    expect_start_values(start_values);
     EXPECT_STREQ(pattern_dir, "");
     EXPECT_STREQ(last_save_file, "");
     EXPECT_EQ(start_pattern_file, "");

@@ -73,12 +73,8 @@ class DisplayTest : public ::testing::Test {
     void validate_everything();
 
   private:
-    // First of the members, so that the window system's globals are reset before the session
-    // opens and again after it has ended.
-    struct PlatformGlobalsReset {
-        PlatformGlobalsReset() { platform::reset_platform_globals(); }
-        ~PlatformGlobalsReset() { platform::reset_platform_globals(); }
-    } platform_globals_reset;
+    // First of the members: the window system's globals are reset around the session.
+    platform::PlatformGlobalsReset platform_globals_reset;
 
   protected:
     platform::HeadlessBackend backend;

@@ -9,17 +9,14 @@
 #include "display/display_settings.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
+#include "engine/tests/start_values.h"
 
 namespace morvel {
 namespace {
 
-// The values the program starts with, written out here rather than taken from the display, so
-// that a global the reset forgets shows up as a difference.
-struct StartValue {
-    const char* name;
-    std::int64_t expected;
-    std::int64_t (*read)();
-};
+using testing::expect_start_values;
+using testing::StartValue;
+
 const StartValue start_values[] = {
     {"cell_color", RGB(255, 0, 0), [] { return std::int64_t{cell_color}; }},
     {"background_color", RGB(255, 255, 255), [] { return std::int64_t{background_color}; }},
@@ -68,9 +65,7 @@ TEST(DisplayGlobalsTest, ResetPutsEveryGlobalBackToItsStartValue) {
 
     reset_display_globals();
 
-    for (const StartValue& value : start_values) {
-        EXPECT_EQ(value.read(), value.expected) << value.name;
-    }
+    expect_start_values(start_values);
     for (unsigned i = 0; i < max_blend_colors; ++i) {
         EXPECT_EQ(blend_colors[i], start_blend_colors[i]) << "blend_colors[" << i << "]";
     }

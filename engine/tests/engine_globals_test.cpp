@@ -11,17 +11,11 @@
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
 #include "engine/tests/recording_engine_ui.h"
+#include "engine/tests/start_values.h"
 
 namespace morvel::testing {
 namespace {
 
-// The values the program starts with, written out here rather than taken from the engine, so
-// that a global the reset forgets shows up as a difference.
-struct StartValue {
-    const char* name;
-    std::int64_t expected;
-    std::int64_t (*read)();
-};
 const StartValue start_values[] = {
     {"view_x", 2100000000, [] { return std::int64_t{view_x}; }},
     {"view_y", 2100000000, [] { return std::int64_t{view_y}; }},
@@ -53,9 +47,7 @@ TEST(EngineGlobalsTest, ResetPutsEveryGlobalAndHookBackToItsStartValue) {
 
     reset_engine_globals();
 
-    for (const StartValue& value : start_values) {
-        EXPECT_EQ(value.read(), value.expected) << value.name;
-    }
+    expect_start_values(start_values);
     EXPECT_NE(&engine_ui(), &ui) << "the console stand-in is installed again";
     void* block = heap_allocate(64);
     ASSERT_NE(block, nullptr) << "the planned heap failures are lifted";
