@@ -174,6 +174,16 @@ class ControlInput : public QObject {
             case QEvent::InputMethod:
             case QEvent::ContextMenu:
                 return edit;
+            case QEvent::FocusOut:
+                // A button that loses the focus lets itself up natively; it shows the core's
+                // pressed state again.
+                if (is_button(kind_)) {
+                    QTimer::singleShot(0, this, [this] {
+                        if (WindowView* view = backend_.view(window_))
+                            view->apply(change_control);
+                    });
+                }
+                return false;
             case QEvent::FocusIn: {
                 // Qt moved the focus itself (Tab among an outside chooser's own widgets, a tool
                 // that drives the program): the core follows. Focus that the core gave comes

@@ -83,8 +83,12 @@ FileDialogPresenter::FileDialogPresenter(QtBackend& backend, ModalToken token,
     backend.set_stand_in(request.dialog, chooser_);
     QObject::connect(chooser_, &QDialog::finished, chooser_,
                      [this](int result) { answer(result == QDialog::Accepted); });
-    if (chooser_->parentWidget())
+    if (QWidget* owner = chooser_->parentWidget()) {
         chooser_->setWindowModality(Qt::WindowModal);
+        // Over its owner, as every dialog of the program opens.
+        chooser_->adjustSize();
+        chooser_->move(owner->window()->frameGeometry().center() - chooser_->rect().center());
+    }
     chooser_->show();
 }
 

@@ -604,8 +604,11 @@ UINT open_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
-    const HWND owner = create_window();
-    pump();
+    // Away from the screen's top left, where a chooser placed by nobody would open.
+    const HWND owner =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HMENU(), RECT{500, 400, 900, 700});
+    wait_until_shown(owner);
+    QPoint chooser_off_centre;
     QTemporaryDir directory;
     const std::string file = directory.path().toStdString() + "/glider.lif";
     std::ofstream(file) << "#Life 1.05\n";
@@ -622,6 +625,8 @@ TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
                 check_box = candidate;
         }
         ASSERT_NE(check_box, nullptr);
+        chooser_off_centre =
+            chooser->frameGeometry().center() - backend.widget_of(owner)->frameGeometry().center();
         check_box_text = check_box->text();
         checked_when_shown = check_box->isChecked();
         QTest::mouseClick(check_box, Qt::LeftButton);
@@ -646,6 +651,8 @@ TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
     request.lpfnHook = open_hook;
     request.lpTemplateName = MAKEINTRESOURCE(7);
     EXPECT_TRUE(GetOpenFileName(&request));
+    EXPECT_LE(chooser_off_centre.manhattanLength(), 40)
+        << chooser_off_centre.x() << "," << chooser_off_centre.y();
     hook_log = nullptr;
     EXPECT_EQ(std::string(path), file);
     EXPECT_EQ(check_box_text, "Clear Life Plane on Load");
