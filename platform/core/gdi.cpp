@@ -48,26 +48,28 @@ inline void mark_dirty(DeviceContext& context, const RECT& rect) {
     context.dirty_rect = bounding(context.dirty_rect, rect);
 }
 
-// What a drawing call draws on: the device context, the surface behind it and the part of the
-// surface it may draw in. The renderer makes a call per changed cell, so each call looks these
-// up once and its fills and pixels use them, instead of finding the surface again for each.
-struct DrawTarget {
-    DeviceContext* context = nullptr;
-    Surface* surface = nullptr;
-    RECT clip{};
-};
-
-// Inlined into each drawing call, so that a SetPixel is one call into the window system.
-[[gnu::always_inline]] inline DrawTarget resolve(HDC dc) {
-    CoreState& s = state();
+// The renderer makes a drawing call per changed cell, so the last device context resolved is
+// kept in the session's state (valid while its drawing epoch holds) and the calls that follow on
+// it use it without finding the surface again.
+void resolve_anew(CoreState& s, HDC dc) {
     DrawTarget target;
     target.context = s.device_contexts.find(dc.value());
-    if (!target.context)
-        return target;
-    target.surface = target_surface(s, *target.context);
-    if (target.surface)
-        target.clip = clip_rect(*target.context, *target.surface);
-    return target;
+    if (target.context) {
+        target.surface = target_surface(s, *target.context);
+        if (target.surface)
+            target.clip = clip_rect(*target.context, *target.surface);
+    }
+    s.resolved_target = target;
+    s.resolved_dc = dc.value();
+    s.resolved_epoch = s.drawing_epoch;
+}
+
+// Inlined into each drawing call, so that a SetPixel is one call into the window system.
+[[gnu::always_inline]] inline const DrawTarget& resolve(HDC dc) {
+    CoreState& s = state();
+    if (s.resolved_dc != dc.value() || s.resolved_epoch != s.drawing_epoch)
+        resolve_anew(s, dc);
+    return s.resolved_target;
 }
 
 // Fills the rectangle clipped to the device context; returns what was filled.
@@ -108,6 +110,7 @@ HDC add_dc(std::unique_ptr<DeviceContext> context) {
     CoreState& s = state();
     context->brush = HBRUSH(s.stock_objects[WHITE_BRUSH]);
     context->pen = HPEN(s.stock_objects[BLACK_PEN]);
+    ++s.drawing_epoch;
     return HDC(s.device_contexts.add(std::move(context)));
 }
 
@@ -152,6 +155,7 @@ int ReleaseDC(HWND, HDC dc) {
         return 0;
     flush_device_context(dc);
     state().device_contexts.remove(dc.value());
+    ++state().drawing_epoch;
     return 1;
 }
 
@@ -168,6 +172,7 @@ BOOL DeleteDC(HDC dc) {
         return FALSE;
     flush_device_context(dc);
     state().device_contexts.remove(dc.value());
+    ++state().drawing_epoch;
     return TRUE;
 }
 
@@ -197,6 +202,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (!found || found->stock || selected_anywhere(object))
         return FALSE;
     state().gdi_objects.remove(object.value());
+    ++state().drawing_epoch;
     return TRUE;
 }
 
@@ -220,6 +226,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
                 return HGDIOBJ();
             previous = context->bitmap;
             context->bitmap = HBITMAP(object);
+            ++state().drawing_epoch;
             break;
     }
     return previous;
@@ -236,7 +243,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-    const DrawTarget target = resolve(dc);
+    const DrawTarget& target = resolve(dc);
     const RECT& clip = target.clip;
     if (!target.surface || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
         return CLR_INVALID;
@@ -257,7 +264,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    const DrawTarget target = resolve(dc);
+    const DrawTarget& target = resolve(dc);
     DeviceContext* context = target.context;
     if (!context)
         return FALSE;

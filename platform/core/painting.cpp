@@ -77,6 +77,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     const HDC dc = GetDC(handle);
     if (DeviceContext* context = state().device_contexts.find(dc.value())) {
         context->clip = update;
+        ++state().drawing_epoch;
         context->from_paint = true;
     }
     paint->hdc = dc;

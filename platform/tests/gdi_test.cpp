@@ -96,6 +96,34 @@ TEST_F(GdiTest, BitBltCopiesALoadedBitmapAndClipsAtTheEdge) {
     EXPECT_FALSE(LoadBitmap(instance(), MAKEINTRESOURCE(9)));
 }
 
+// A device context keeps drawing on what it is attached to now: the window's surface after a
+// resize (a pixel of the new area, none beyond it) and the bitmap selected last.
+TEST_F(GdiTest, DrawingFollowsAResizedSurfaceAndANewlySelectedBitmap) {
+    EXPECT_EQ(SetPixel(dc, 9, 7, R), CLR_INVALID);
+    ASSERT_TRUE(MoveWindow(window, 0, 0, 10, 8, FALSE));
+    EXPECT_EQ(SetPixel(dc, 9, 7, R), R);
+    EXPECT_EQ(backend.pixel(window, 9, 7), R);
+    ASSERT_TRUE(MoveWindow(window, 0, 0, 4, 3, FALSE));
+    EXPECT_EQ(SetPixel(dc, 5, 2, R), CLR_INVALID);
+    EXPECT_EQ(SetPixel(dc, 3, 2, R), R);
+
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP first = CreateCompatibleBitmap(dc, 2, 2);
+    const HBITMAP second = CreateCompatibleBitmap(dc, 3, 3);
+    const HBITMAP old = SelectObject(memory, first);
+    EXPECT_EQ(SetPixel(memory, 1, 1, R), R);
+    EXPECT_EQ(SetPixel(memory, 2, 2, R), CLR_INVALID);
+    SelectObject(memory, second);
+    EXPECT_EQ(SetPixel(memory, 2, 2, W), W);
+    EXPECT_EQ(GetPixel(memory, 1, 1), K) << "the second bitmap is still black there";
+    SelectObject(memory, first);
+    EXPECT_EQ(GetPixel(memory, 1, 1), R);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EXPECT_TRUE(DeleteObject(first));
+    EXPECT_TRUE(DeleteObject(second));
+}
+
 TEST_F(GdiTest, StockObjectsAreNeverDeleted) {
     EXPECT_FALSE(DeleteObject(GetStockObject(NULL_PEN)));
     EXPECT_TRUE(GetStockObject(NULL_PEN));

@@ -83,6 +83,14 @@ struct DeviceContext {
     RECT dirty_rect;
 };
 
+// What a drawing call draws on: the device context, the surface behind it and the part of the
+// surface it may draw in.
+struct DrawTarget {
+    DeviceContext* context = nullptr;
+    Surface* surface = nullptr;
+    RECT clip{};
+};
+
 struct Timer {
     HWND window;
     UINT id = 0;
@@ -134,6 +142,14 @@ struct CoreState {
     HandleTable<MenuState> menus;
     HandleTable<GdiObject> gdi_objects{0x0010};  // a WM_CTLCOLOR answer of 1 is no brush
     HandleTable<DeviceContext> device_contexts;
+    // Counts the changes that can alter what a device context draws on or where it may draw:
+    // device contexts made or released, a bitmap selected, a paint's clip set, a surface resized
+    // or a window destroyed. A drawing call keeps the last device context it resolved, with the
+    // count it was resolved at, and resolves again only when either differs.
+    std::uint64_t drawing_epoch = 1;
+    WORD resolved_dc = 0;
+    std::uint64_t resolved_epoch = 0;
+    DrawTarget resolved_target;
     HandleTable<Icon> icons;
     HGDIOBJ stock_objects[9];
     HBITMAP default_bitmap;
