@@ -45,6 +45,10 @@ inline void mark_dirty(DeviceContext& context, const RECT& rect) {
         context.dirty = true;
         return;
     }
+    // Most of a paint's calls draw inside what it has drawn already; they store nothing, which
+    // leaves the store queue to the pixels themselves.
+    if (contains(context.dirty_rect, rect))
+        return;
     context.dirty_rect = bounding(context.dirty_rect, rect);
 }
 
