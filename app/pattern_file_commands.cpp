@@ -15,6 +15,7 @@
 #include "framework/process_globals.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
+#include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
 #include "platform/windows_api.h"
 
@@ -93,6 +94,21 @@ UINT save_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
+// A ".lif" file that cannot be read is named alone. An RLE, plaintext or Life 1.06 file that
+// was read but refused, for a rule this program cannot run or a broken line, also says why and
+// where: nothing on the screen would tell the user otherwise.
+std::string unreadable_file_message(const std::string& path, const PatternLoad& load) {
+    std::string text = "Unable to read file " + path;
+    if (load.format != PatternFormat::lif) {
+        text += "\n";
+        if (load.error.line != 0) {
+            text += "Line " + std::to_string(load.error.line) + ": ";
+        }
+        text += describe_refusal(load.error);
+    }
+    return text;
+}
+
 }  // namespace
 
 void MainWindow::open_pattern_command() {
@@ -134,8 +150,7 @@ void MainWindow::load_pattern_file(const std::string& chosen, std::int16_t px, s
         // had has been reported where it failed.
         mark_all_changed(1);
         if (load.error.failure != PatternReadFailure::out_of_memory) {
-            const std::string text = "Unable to read file " + chosen;
-            MessageBox(hwnd, text.c_str(), "Morvel", MB_OK);
+            MessageBox(hwnd, unreadable_file_message(chosen, load).c_str(), "Morvel", MB_OK);
         }
         return;
     }

@@ -349,6 +349,21 @@ void add_lif_extension(std::string& name) {
     }
 }
 
+std::string describe_refusal(const PatternReadError& error) {
+    switch (error.failure) {
+        case PatternReadFailure::malformed:
+            return error.detail;
+        case PatternReadFailure::unsupported_rule:
+            return "the rule " + quoted_name(error.detail) +
+                   " cannot be run; Morvel runs two-state rules on the eight neighbours, such as "
+                   "B3/S23";
+        case PatternReadFailure::too_many_cells:
+            return "more than " + std::to_string(error.limit) + " live cells";
+        default:
+            return describe_read_error(error);
+    }
+}
+
 std::string describe_read_error(const PatternReadError& error) {
     const std::string file = quoted_name(error.path);
     const std::string reason = std::strerror(error.system_error);
@@ -381,16 +396,11 @@ std::string describe_read_error(const PatternReadError& error) {
             text = "no memory for the cells of " + file + line_of(error, " at");
             break;
         case PatternReadFailure::malformed:
-            text = file + line_of(error) + ": " + error.detail;
-            break;
         case PatternReadFailure::unsupported_rule:
-            text = file + line_of(error) + ": the rule " + quoted_name(error.detail) +
-                   " cannot be run; Morvel runs two-state rules on the eight neighbours, such as "
-                   "B3/S23";
+            text = file + line_of(error) + ": " + describe_refusal(error);
             break;
         case PatternReadFailure::too_many_cells:
-            text = "reading stopped at " + file + line_of(error) + ": more than " +
-                   std::to_string(error.limit) + " live cells";
+            text = "reading stopped at " + file + line_of(error) + ": " + describe_refusal(error);
             break;
     }
     if (!error.included_from.empty()) {

@@ -95,4 +95,9 @@ void add_lif_extension(std::string& name);
 // control bytes escaped, since an include line can name anything.
 std::string describe_read_error(const PatternReadError& error);
 
+// What is wrong with a file that was read but refused (malformed, a rule that cannot be run, too
+// many cells), without the file or the line: "the rule "B2/S34H" cannot be run; ...". Any other
+// failure is described whole, as describe_read_error does.
+std::string describe_refusal(const PatternReadError& error);
+
 }  // namespace morvel

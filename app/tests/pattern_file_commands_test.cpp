@@ -14,6 +14,7 @@
 #include "display/main_window_link.h"
 #include "engine/box_records.h"
 #include "engine/life_plane.h"
+#include "patterns/life_rule.h"
 #include "patterns/pattern_info.h"
 #include "program_test.h"
 
@@ -345,6 +346,41 @@ TEST_F(PatternFileTest, AFailedReadShowsWhatWasReadAndSaysSo) {
         EXPECT_EQ(shown.request.owner, main_hwnd);
         EXPECT_EQ(shown.request.type & 0x0F, static_cast<UINT>(MB_OK));
     }
+}
+
+// A shared-format file that is read but refused says why: a rule that cannot be run, a broken
+// line. Nothing of it is placed, the rule and the title stay.
+TEST_F(PatternFileTest, ARefusedImportSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;  // the second line of the message
+    };
+    const Case cases[] = {
+        {"hexagonal.rle", "x = 2, y = 1, rule = B2/S34H\n2o!\n",
+         "Line 1: the rule \"B2/S34H\" cannot be run; Morvel runs two-state rules on the eight "
+         "neighbours, such as B3/S23"},
+        {"broken.cells", "!Name: broken\nOO\nOx\n",
+         "Line 3: unexpected \"x\" in a row of the picture (\".\" is a dead cell, \"O\" a live "
+         "one)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_file(c.name, c.text);
+        answer(path);
+        run({menu(command::open), at_idle([] {
+                 EXPECT_FALSE(live_at(centre_x, centre_y));
+                 EXPECT_FALSE(live_at(centre_x + 1, centre_y));
+                 EXPECT_EQ(window_title(), "Morvel");
+                 EXPECT_EQ(life_rule_notation(current_life_rule()), "B3/S23");
+             })});
+        ASSERT_FALSE(backend.message_boxes().empty());
+        const auto& shown = backend.message_boxes().back().request;
+        EXPECT_EQ(shown.text, "Unable to read file " + path + "\n" + c.reason);
+        EXPECT_EQ(shown.caption, "Morvel");
+        fs::current_path(working_directory);
+    }
+    EXPECT_EQ(backend.message_boxes().size(), std::size(cases));
 }
 
 TEST_F(PatternFileTest, ABoxThatCannotBeHadIsReportedOnlyOnce) {

@@ -49,6 +49,26 @@ class DesktopE2eTest : public E2eTest {
         return read_cells(shot, block, background_white);
     }
 
+    // Starts the program with FILE, which it cannot open, and returns the text on the screen
+    // once the message box is up, without blanks (OCR may drop one).
+    std::string message_for(const std::filesystem::path& file) {
+        ChildProcess& morvel = start_program(MORVEL_E2E_PROGRAM, {file.string()});
+        // The main window and the message box above it are both captioned "Morvel".
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (desktop().find_windows("^Morvel$", morvel.pid()).size() < 2 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(desktop().find_windows("^Morvel$", morvel.pid()).size(), 2u) << file;
+        const std::string name = "message-" + file.stem().string();
+        const Image screen = desktop().screenshot(Desktop::root_window, name);
+        std::string text = desktop().read_text(screen, Rect{0, 0, screen.width(), screen.height()},
+                                               name, Desktop::TextLayout::block);
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        morvel.stop();
+        return text;
+    }
+
     // The live cells lie around the middle of the window's client area.
     void expect_near_the_middle() {
         const Rect frame = desktop().geometry(window_);
@@ -71,19 +91,14 @@ TEST_F(DesktopE2eTest, RleFileOnTheCommandLineIsOnScreenWithItsRuleInTheTitle) {
 }
 
 TEST_F(DesktopE2eTest, FileThatCannotBeReadShowsTheOpenCommandsMessage) {
-    ChildProcess& morvel =
-        start_program(MORVEL_E2E_PROGRAM, {(work_directory() / "nowhere.lif").string()});
-    // The main window and the message box above it are both captioned "Morvel".
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (desktop().find_windows("^Morvel$", morvel.pid()).size() < 2 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(desktop().find_windows("^Morvel$", morvel.pid()).size(), 2u);
-    const Image screen = desktop().screenshot(Desktop::root_window, "message");
-    const std::string text = desktop().read_text(
-        screen, Rect{0, 0, screen.width(), screen.height()}, "message", Desktop::TextLayout::block);
-    EXPECT_NE(text.find("Unable to read file"), std::string::npos) << text;
+    EXPECT_NE(message_for(work_directory() / "nowhere.lif").find("Unabletoreadfile"),
+              std::string::npos);
+    // A file read but refused also says why.
+    const std::filesystem::path file = work_directory() / "hexagonal.rle";
+    std::ofstream(file) << "x = 2, y = 1, rule = B2/S34H\n2o!\n";
+    const std::string text = message_for(file);
+    EXPECT_NE(text.find("Unabletoreadfile"), std::string::npos) << text;
+    EXPECT_NE(text.find("cannotberun"), std::string::npos) << text;
 }
 
 // Installed into a prefix of its own, the program shows an installed sample given on its command
