@@ -47,6 +47,33 @@ fi
 counts=$("$prefix/bin/morvel-run" --gens 1103 "$prefix/share/morvel/samples/r_pentomino.lif") ||
     fail "the installed morvel-run failed"
 [ "${counts##* }" = "116" ] || fail "the installed R-pentomino gave \"$counts\""
+# Every type the launcher offers to open is one the MIME package defines, and a file manager
+# that reads the package tells the pattern files by their names and content.
+entry="$prefix/share/applications/org.morvel.Morvel.desktop"
+package="$prefix/share/mime/packages/morvel.xml"
+for type in $(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' '); do
+    case $type in
+        text/x-morvel-pattern | text/x-life-rle | text/x-life-cells) ;;
+        *) fail "the desktop entry offers $type, which Morvel does not read" ;;
+    esac
+    grep -q "type=\"$type\"" "$package" || fail "the MIME package does not define $type"
+done
+if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
+    said=$(update-mime-database "$prefix/share/mime" 2>&1) ||
+        fail "update-mime-database refused the package: $said"
+    files="$prefix/typed"
+    mkdir -p "$files"
+    printf '#N Glider\r\n#C shared\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n' >"$files/named.rle"
+    printf 'x = 3, y = 3\nbo$2bo$3o!\n' >"$files/bare.rle"
+    printf '!Name: Glider\n.O.\n..O\nOOO\n' >"$files/glider.cells"
+    for typed in "named.rle text/x-life-rle" "bare.rle text/x-life-rle" \
+        "glider.cells text/x-life-cells" "../share/morvel/samples/glider.lif text/x-morvel-pattern"; do
+        file="$files/${typed% *}"
+        got=$(XDG_DATA_HOME="$files/none" XDG_DATA_DIRS="$prefix/share:/usr/share" \
+            gio info -a standard::content-type "$file" | sed -n 's/.*content-type: //p')
+        [ "$got" = "${typed#* }" ] || fail "${typed% *} is typed \"$got\", not ${typed#* }"
+    done
+fi
 if [ -n "$validate" ]; then
     "$validate" "$prefix/share/applications/org.morvel.Morvel.desktop" ||
         fail "the installed desktop entry does not validate"
