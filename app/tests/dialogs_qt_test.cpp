@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QImage>
@@ -12,9 +11,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +31,7 @@
 #include "framework/application.h"
 #include "framework/dialog.h"
 #include "framework/process_globals.h"
+#include "framework/tests/scripted_qt_steps.h"
 #include "layer_globals.h"
 #include "owner_window.h"
 #include "platform/program.h"
@@ -44,16 +41,6 @@
 
 namespace morvel::testing {
 namespace {
-
-template <typename Widget>
-Widget* shown_top_level() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<Widget*>(widget); found != nullptr && found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class DialogsQtTest : public ::testing::Test {
   protected:
@@ -69,48 +56,14 @@ class DialogsQtTest : public ::testing::Test {
         build_rule_tables();
         owner = new OwnerWindow;
         owner->create();
-        QObject::connect(&step_timer, &QTimer::timeout, [this] { try_next_step(); });
     }
     ~DialogsQtTest() override {
-        EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         delete owner;
         plane_shutdown();
         application.reset();
         session.reset();
         platform::reset_platform_globals();
         reset_every_layer_globals();
-    }
-
-    // A step returns false while what it waits for is not there yet; it is tried again at the
-    // next tick. One that waits too long fails the test and ends every modal loop.
-    using Step = std::function<bool()>;
-    void run_steps(std::deque<Step> more) {
-        steps = std::move(more);
-        tries = 0;
-        step_timer.start(10);
-    }
-    void try_next_step() {
-        constexpr int most_tries = 500;  // 5 s
-        if (steps.empty()) {
-            // The steps are done but the program still waits: a step did not close what it
-            // meant to close.
-            if (++tries > most_tries) {
-                ADD_FAILURE() << "the run still waited after the last step";
-                stop_run();
-            }
-        } else if (steps.front()()) {
-            steps.pop_front();
-            tries = 0;
-        } else if (++tries > most_tries) {
-            ADD_FAILURE() << "a step waited in vain; " << steps.size() << " left";
-            steps.clear();
-            stop_run();
-        }
-    }
-    // Reported like the user's input, so that the waiting loop wakes up to take it.
-    void stop_run() {
-        step_timer.stop();
-        backend.report([](platform::Core& core) { core.report_stop(1); });
     }
 
     HWND box() { return session->core().modal_dialog(); }
@@ -127,9 +80,9 @@ class DialogsQtTest : public ::testing::Test {
         QTest::keyClick(line(id), Qt::Key_Backspace);
         QTest::keyClicks(line(id), text);
     }
-    Step choose_in_chooser(QColor color) {
+    testing_support::ScriptedQtSteps::Step choose_in_chooser(QColor color) {
         return [color] {
-            auto* chooser = shown_top_level<QColorDialog>();
+            auto* chooser = testing_support::shown_top_level<QColorDialog>();
             if (chooser == nullptr) {
                 return false;
             }
@@ -151,16 +104,14 @@ class DialogsQtTest : public ::testing::Test {
     std::unique_ptr<platform::Session> session;
     std::unique_ptr<ClassOnlyApplication> application;
     OwnerWindow* owner = nullptr;
-    QTimer step_timer;
-    std::deque<Step> steps;
-    int tries = 0;
+    testing_support::ScriptedQtSteps script{backend};
 };
 
 TEST_F(DialogsQtTest, OptionsAndColorBlendsTypedIntoAndAccepted) {
     OptionsDialog options(owner);
     QString shown_survive;
     QString shown_blends;
-    run_steps({
+    script.run({
         [&] {
             if (!box_is("Morvel Options") || !line(options_control::survive)) {
                 return false;
@@ -176,7 +127,8 @@ TEST_F(DialogsQtTest, OptionsAndColorBlendsTypedIntoAndAccepted) {
         },
         choose_in_chooser(QColor(0, 0, 64)),
         [&] {
-            if (shown_top_level<QColorDialog>() != nullptr || !box_is("Morvel Options")) {
+            if (testing_support::shown_top_level<QColorDialog>() != nullptr ||
+                !box_is("Morvel Options")) {
                 return false;
             }
             QTest::mouseClick(item(options_control::cell_color), Qt::LeftButton);
@@ -184,7 +136,8 @@ TEST_F(DialogsQtTest, OptionsAndColorBlendsTypedIntoAndAccepted) {
         },
         choose_in_chooser(QColor(0, 128, 0)),
         [&] {
-            if (shown_top_level<QColorDialog>() != nullptr || !box_is("Morvel Options")) {
+            if (testing_support::shown_top_level<QColorDialog>() != nullptr ||
+                !box_is("Morvel Options")) {
                 return false;
             }
             QTest::mouseClick(item(options_control::edit_blends), Qt::LeftButton);
@@ -253,7 +206,7 @@ TEST_F(DialogsQtTest, ALongBenchmarkEndsSoonAfterAKey) {
         BenchmarkDialog benchmark(owner);
         QElapsedTimer since_key;
         std::uint32_t generations_at_key = 0;
-        run_steps({
+        script.run({
             [&] {
                 if (!box_is("Benchmark") || !line(benchmark_control::generations)) {
                     return false;
@@ -291,7 +244,7 @@ TEST_F(DialogsQtTest, TheAboutAnimationDrawsIntoTheRealDialog) {
     AboutDialog about(owner);
     int red_pixels = -1;
     int live_cells_shown = -1;
-    run_steps({
+    script.run({
         [&] {
             if (!box_is("Morvel 1.0") || about.snapshot_phase < 5) {
                 return false;

@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QColorDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +21,7 @@
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows_api.h"
+#include "scripted_qt_steps.h"
 #include "test_resources.h"
 
 namespace morvel {
@@ -56,16 +53,6 @@ class OptionsLikeDialog : public Dialog {
     COLORREF cell_color = 0;
 };
 
-template <typename Widget>
-Widget* shown_top_level() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<Widget*>(widget); found != nullptr && found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class FrameworkQtTest : public ::testing::Test {
   protected:
     FrameworkQtTest() {
@@ -76,46 +63,10 @@ class FrameworkQtTest : public ::testing::Test {
         application = std::make_unique<ClassOnlyApplication>("Morvel");
     }
     ~FrameworkQtTest() override {
-        EXPECT_EQ(steps.size(), 0u) << "scripted step(s) never ran";
         application.reset();
         session.reset();
         reset_framework_globals();
         platform::reset_platform_globals();
-    }
-
-    // A step returns false while what it waits for is not on the screen yet; it is then tried
-    // again at the next tick, so the test does not depend on how fast widgets appear. A step
-    // that waits too long fails the test and ends the run (WM_QUIT ends every modal loop), and
-    // so does a run that goes on waiting after the last step.
-    using Step = std::function<bool()>;
-    void run_steps(std::deque<Step> more) {
-        steps = std::move(more);
-        QObject::connect(&step_timer, &QTimer::timeout, [this] { try_next_step(); });
-        step_timer.start(20);
-    }
-    void try_next_step() {
-        constexpr int most_tries = 250;  // 5 s at one try per 20 ms
-        if (steps.empty()) {
-            // The steps are done but the program still waits (a step did not close what it
-            // meant to close): stop the run, so that the test fails instead of hanging.
-            if (++tries > most_tries) {
-                ADD_FAILURE() << "the run still waited after the last step";
-                stop_run();
-            }
-        } else if (steps.front()()) {
-            steps.pop_front();
-            tries = 0;
-        } else if (++tries > most_tries) {
-            ADD_FAILURE() << "a step waited in vain; " << steps.size() << " left";
-            steps.clear();
-            stop_run();
-        }
-    }
-
-    // Reported like the user's input, so that the waiting loop wakes up to take it.
-    void stop_run() {
-        step_timer.stop();
-        backend.report([](platform::Core& core) { core.report_stop(1); });
     }
 
     HWND box() { return session->core().modal_dialog(); }
@@ -133,9 +84,7 @@ class FrameworkQtTest : public ::testing::Test {
     platform::qt::QtBackend backend;
     std::unique_ptr<platform::Session> session;
     std::unique_ptr<ClassOnlyApplication> application;
-    QTimer step_timer;
-    std::deque<Step> steps;
-    int tries = 0;
+    testing_support::ScriptedQtSteps script{backend};
 };
 
 TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
@@ -148,7 +97,7 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
     QColor drawn_before;
     QColor drawn_after;
 
-    run_steps({
+    script.run({
         [&] {
             // The colour button is read once the core has painted it, which follows the
             // widgets' creation at the program's next idle moment.
@@ -169,7 +118,7 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
             return true;
         },
         [&] {
-            auto* message = shown_top_level<QMessageBox>();
+            auto* message = testing_support::shown_top_level<QMessageBox>();
             if (message == nullptr) {
                 return false;
             }
@@ -179,7 +128,7 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
             return true;
         },
         [&] {
-            if (shown_top_level<QMessageBox>() != nullptr) {
+            if (testing_support::shown_top_level<QMessageBox>() != nullptr) {
                 return false;
             }
             const HWND field = GetDlgItem(box(), 101);
@@ -198,7 +147,7 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
             return true;
         },
         [&] {
-            auto* chooser = shown_top_level<QColorDialog>();
+            auto* chooser = testing_support::shown_top_level<QColorDialog>();
             if (chooser == nullptr) {
                 return false;
             }
@@ -207,7 +156,7 @@ TEST_F(FrameworkQtTest, NumberTextAndColourControlsEndToEnd) {
             return true;
         },
         [&] {
-            if (shown_top_level<QColorDialog>() != nullptr) {
+            if (testing_support::shown_top_level<QColorDialog>() != nullptr) {
                 return false;
             }
             drawn_after = item(104)->grab().toImage().pixelColor(item(104)->width() / 2,
