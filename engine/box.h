@@ -17,12 +17,13 @@ namespace morvel {
 //     counts[8]     per row, eight 4-bit live-neighbour counts (0..8), field c in bits 4c..4c+3;
 //                   all zero between steps (the step computes from its mirror instead and
 //                   leaves them alone)
-//     mirror_index  the record's entry in the step's mirror (step_mirror.h), fixed when the
-//                   record's slab is allocated
+//     mirror_index  the box's entry in the step's mirror (step_mirror.h) while it is in use,
+//                   1 .. 2^32-1; given when the box is created, changed only by the step
 //   bytes  64..127  the links: neighbours (a cache: null when not yet looked up), list, hash
-// Each step reads a box's cells and writes its cells, old cells and empty steps, all in the first
-// line; the links are read only for boxes whose edge cells lack a linked neighbour. How the step
-// computes is described in generation_step.cpp.
+// The step keeps its own copy of every box's cells, old cells, empty steps and links
+// (step_mirror.h) and computes from that copy: it writes a record's first line only where one of
+// those three fields changes, and reads a record only when the box was edited (below) or its
+// edge cells lack a linked neighbour. How the step computes is described in generation_step.cpp.
 struct alignas(64) Box {
     uint32_t x;
     uint32_t y;
@@ -44,6 +45,13 @@ struct alignas(64) Box {
 static_assert(sizeof(Box) <= 128, "a Box record must fit in two cache lines");
 static_assert(offsetof(Box, up) == 64, "the step's data must fill the first cache line");
 
+// Whoever writes a record's cells, old_cells or empty_gens outside the generation step calls
+// this for the box before the next step, which then takes the record's fields into its copy;
+// a write that is not noted is not seen by the step (and fails the Debug build's check at the
+// start of the next step). The engine's own writers (set_cell, clear_cell, box_write_bit,
+// box_mark_changed) note their writes. Records not in use need no note.
+void note_box_edited(Box* box);
+
 // Non-zero when the cell in column c, row r (0..7) of the box is live.
 inline uint32_t box_test_bit(const Box* box, unsigned c, unsigned r) {
     return box->cells[r >> 2] & (1u << (8 * (r & 3) + c));
@@ -57,12 +65,14 @@ inline void box_write_bit(Box* box, unsigned c, unsigned r, int on) {
     } else {
         box->cells[r >> 2] &= ~bit;
     }
+    note_box_edited(box);
 }
 
 // Makes every live cell of the box count as changed for the next incremental redraw.
 inline void box_mark_changed(Box* box) {
     box->old_cells[0] = 0;
     box->old_cells[1] = 0;
+    note_box_edited(box);
 }
 
 }  // namespace morvel

@@ -70,7 +70,6 @@ void refill_free_boxes() {
     // Pushed last to first, so that records are taken in address order.
     Box* records = slab_records(slab);
     for (uint32_t i = record_count; i-- > 0;) {
-        records[i].mirror_index = records_allocated - record_count + 1 + i;
         records[i].list_next = free_boxes;
         free_boxes = &records[i];
     }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/box.h"
-#include "engine/box_records.h"
 #include "engine/life_plane.h"
 #include "engine/next_state_pass.h"
 #include "engine/rule_tables.h"
@@ -16,33 +15,38 @@
 #endif
 
 // How one generation is computed. The records are what everyone sees; the step keeps its own
-// copy of the cells and links (step_mirror.h) and runs four passes:
-//   scan       in record order: reads every record's cells into the mirror (so an edit made
-//              between steps, by any means, is seen) and lists the boxes whose edge cells lack a
-//              linked neighbour;
-//   link       the listed boxes in list order: creates and links the neighbours exactly as the
-//              plain two-pass step would, so the list, the hash chains and the links come out the
-//              same (boxes are created only here, and only here can the step fail);
-//   next state in record order: each box's next cells, bit-sliced from its own cells and its
-//              eight neighbours' in the mirror (next_cells.h, next_state_pass.h), into the
-//              mirror's second cell array, and written back into its record (old cells, cells,
-//              empty steps); the boxes due for release are listed. The two cell arrays then
-//              swap;
-//   release    the listed boxes in list order, so the free list comes out the same.
+// copy of the boxes' cells, old cells, empty steps and links (step_mirror.h) and never needs to
+// read a record for them. It runs four passes:
+//   edits      the boxes noted as edited since the last step (note_box_edited, box.h) have their
+//              records read into the mirror, and those whose edge cells now lack a linked
+//              neighbour join the link list;
+//   link       the link list in list order: creates and links the neighbours exactly as the plain
+//              two-pass step would, so the list, the hash chains and the links come out the same
+//              (boxes are created only here, and only here can the step fail);
+//   next state in mirror index order: each box's next cells, bit-sliced from its own cells and
+//              its eight neighbours' in the mirror (next_cells.h, next_state_pass.h), stored into
+//              its record where they, the old cells or the empty steps change; the boxes whose
+//              next cells lack a linked neighbour make the next step's link list, the boxes due
+//              for release are listed. The mirror's two cell arrays then swap;
+//   release    the listed boxes in list order, so the free list comes out the same; each release
+//              lists the boxes around it that lose a link they need.
 // What makes this the plain step's result: after the link pass every box that holds a live cell
 // next to a box's edge or corner is linked to that box directly or through the orthogonal
 // neighbour on its way (the plain step creates exactly those links to spread its counts), so the
 // compute sees every live neighbour; a box that does not exist has no cells and gets no births,
 // as in the plain step; and releases, which only remove boxes that are empty and stay empty, are
-// done after all next states are known, in the plain step's order. No count accumulators are
-// used: they stay zero, also after a failed allocation.
+// done after all next states are known, in the plain step's order. The link list is exactly the
+// boxes the plain step's first pass would have to look up or create neighbours for, because a
+// box's need for a link changes only with its cells (in the next-state pass and in noted edits)
+// and with its links (lost only in releases), and each of those places lists the box. The
+// mirror equals the records between steps because the step writes both and every other writer
+// notes its edit; step_mirror_fault checks all of it, and the Debug build runs it before and
+// after every step. No count accumulators are used: they stay zero, also after a failed
+// allocation.
 
 namespace morvel {
 
 namespace {
-
-constexpr uint32_t left_column_cells = 0x01010101;
-constexpr uint32_t right_column_cells = 0x80808080;
 
 // The links of the link pass. The mirror's link is read first: when it is set the record's is too
 // and nothing else is needed. Otherwise the record's link decides, and only then is the neighbour
@@ -76,6 +80,7 @@ constexpr Direction right{&Box::right, &Box::left, &StepMirror::right, &StepMirr
     // Creation may have grown the mirror: nothing of it is held across the call.
     (step_mirror.*d.mirror_side)[index] = neighbour->mirror_index;
     (step_mirror.*d.mirror_opposite)[neighbour->mirror_index] = index;
+    mirror_boxes_linked(index, neighbour->mirror_index);
     return neighbour->mirror_index;
 }
 
@@ -115,61 +120,27 @@ void link_neighbours(uint32_t index, uint64_t cells) {
     }
 }
 
-// Whether link_neighbours would find a link missing. Written without branches on the cells,
-// which a soup makes unpredictable; the sentinel's links are 0, so a missing left or right
-// neighbour reads as missing corners too.
-inline bool lacks_neighbour(const StepMirror& m, uint32_t index, uint64_t cells) {
-    const uint32_t low = static_cast<uint32_t>(cells);
-    const uint32_t high = static_cast<uint32_t>(cells >> 32);
-    const uint32_t l = m.left[index];
-    const uint32_t r = m.right[index];
-    const bool needs_left = ((low | high) & left_column_cells) != 0;
-    const bool needs_right = ((low | high) & right_column_cells) != 0;
-    return (((low & 0xFF) != 0) & (m.up[index] == 0)) | (((high >> 24) != 0) & (m.down[index] == 0)) |
-           (needs_left & (l == 0)) | (((low & 0x01) != 0) & (m.up[l] == 0)) |
-           (((high & 0x01000000) != 0) & (m.down[l] == 0)) | (needs_right & (r == 0)) |
-           (((low & 0x80) != 0) & (m.up[r] == 0)) | (((high & 0x80000000) != 0) & (m.down[r] == 0));
-}
-
-// The scan: takes every record's cells into the mirror and lists the boxes that need the link
-// pass in m.visits; returns how many.
-[[gnu::noinline]] uint32_t scan() {
-    StepMirror& m = step_mirror;
-    const uint32_t last = box_records_allocated();
-    Box* const* records = m.records;
-    uint64_t* cells = m.cells;
-    uint32_t* visits = m.visits;
-    uint32_t count = 0;
-    for (uint32_t index = 1; index <= last; ++index) {
-        const Box* box = records[index];
-        if (box == nullptr) {
-            continue;
-        }
-        const uint64_t box_now = box_cells(box);
-        cells[index] = box_now;
-        visits[count] = index;
-        count += lacks_neighbour(m, index, box_now) ? 1 : 0;
-    }
-    return count;
-}
-
-// The link pass over the listed boxes in list order. Boxes it creates go to the end of the
-// creation order; they hold no cells and need no links. Creation may grow the mirror, so its
-// arrays are read anew for every box.
-[[gnu::noinline]] void link_listed(uint32_t count) {
-    sort_into_list_order(step_mirror.visits, count);
-    for (uint32_t i = 0; i < count; ++i) {
+// The link pass over the link list in list order. Boxes it creates go to the end of the creation
+// order; they hold no cells and need no links. Creation may grow the mirror, so its arrays are
+// read anew for every box. The list stays as it is: should a creation fail, the next step visits
+// the same boxes again (those already linked need nothing more then).
+[[gnu::noinline]] void link_listed() {
+    sort_into_list_order(step_mirror.visits, step_mirror.link_count);
+    for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
         const uint32_t index = step_mirror.visits[i];
-        link_neighbours(index, step_mirror.cells[index]);
+        if (step_mirror.records[index] != nullptr) {  // else released since it was listed
+            link_neighbours(index, step_mirror.cells[index]);
+        }
     }
 }
 
-// Releases the listed boxes in list order.
+// Releases the boxes listed at the top of m.visits in list order.
 [[gnu::noinline]] void release_listed(uint32_t count) {
     StepMirror& m = step_mirror;
-    sort_into_list_order(m.visits, count);
+    uint32_t* const listed = m.visits + (m.capacity - count);
+    sort_into_list_order(listed, count);
     for (uint32_t i = 0; i < count; ++i) {
-        release_box(m.records[m.visits[i]]);
+        release_box(m.records[listed[i]]);
     }
 }
 
@@ -187,8 +158,8 @@ NextCellsRule rule_of_table() {
 }
 
 #ifndef NDEBUG
-void check_mirror() {
-    const std::string fault = step_mirror_fault();
+void check_mirror(PendingEdits pending) {
+    const std::string fault = step_mirror_fault(pending);
     if (!fault.empty()) {
         std::fprintf(stderr, "generation_step: %s\n", fault.c_str());
         std::abort();
@@ -204,30 +175,36 @@ void generation_step() {
     if (step_mirror.capacity == 0) {
         return;  // no record was ever allocated: no box
     }
-    if (step_mirror.holes > step_mirror.order_size / 4) {
+#ifndef NDEBUG
+    check_mirror(PendingEdits::noted);
+#endif
+    take_noted_edits();
+    if (step_mirror.free_count > step_mirror.used / 8) {
+        renumber_mirror();
+    } else if (step_mirror.holes > step_mirror.order_size / 4) {
         compact_mirror_order();
     }
     try {
-        if (const uint32_t count = scan(); count != 0) {
-            link_listed(count);
+        if (step_mirror.link_count != 0) {
+            link_listed();
         }
     } catch (const Exception& error) {
         // Abandoned: no cells have changed, no counts were touched.
         report_allocation_failure(error);
 #ifndef NDEBUG
-        check_mirror();
+        check_mirror(PendingEdits::none);
 #endif
         return;
     }
     const NextStateTotals totals = compute_next_states(
-        step_mirror, box_records_allocated(), rule_of_table(), count_cells != 0, empty_box_limit);
-    std::swap(step_mirror.cells, step_mirror.next);
+        step_mirror, step_mirror.used, rule_of_table(), count_cells != 0, empty_box_limit);
+    std::swap(step_mirror.cells, step_mirror.old_cells);
     cell_count = totals.cells;
     if (totals.released != 0) {
         release_listed(totals.released);
     }
 #ifndef NDEBUG
-    check_mirror();
+    check_mirror(PendingEdits::none);
 #endif
 }
 

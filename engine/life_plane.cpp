@@ -97,9 +97,7 @@ Box* find_or_create_box(uint32_t x, uint32_t y) {
 
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     Box* box = take_box_record();
-    const uint32_t mirror_index = box->mirror_index;
     std::memset(static_cast<void*>(box), 0, sizeof(Box));
-    box->mirror_index = mirror_index;
     box->list_next = box_list;
     if (box_list != nullptr) {
         box_list->list_prev = box;
@@ -171,6 +169,7 @@ int set_cell(uint32_t x, uint32_t y) {
         ++cell_count;
         word |= cell_bit(x, y);
     }
+    note_box_edited(box);
     return 0;
 }
 
@@ -183,6 +182,7 @@ void clear_cell(uint32_t x, uint32_t y) {
     if ((word & cell_bit(x, y)) != 0) {
         --cell_count;
         word &= ~cell_bit(x, y);
+        note_box_edited(box);
     }
 }
 

@@ -12,33 +12,40 @@ StepMirror step_mirror;
 
 namespace {
 
-// Replaces `array` by one of `new_count` elements holding the old ones and zeros after them.
+// Replaces `array`, which holds `old_count` elements, by one of `new_count` elements holding the
+// same ones and zeros after them; false (and `array` unchanged) when the memory cannot be had.
 template <typename T>
-T* grown(T* array, uint32_t old_count, uint32_t new_count) {
+bool grow(T*& array, uint32_t old_count, uint32_t new_count) {
     const std::size_t bytes = (std::size_t{new_count} * sizeof(T) + 63) / 64 * 64;
     T* larger = static_cast<T*>(std::aligned_alloc(64, bytes));
     if (larger == nullptr) {
-        return nullptr;
+        return false;
     }
     if (array != nullptr) {
         std::memcpy(static_cast<void*>(larger), array, std::size_t{old_count} * sizeof(T));
     }
     std::memset(static_cast<void*>(larger + old_count), 0,
                 bytes - std::size_t{old_count} * sizeof(T));
-    return larger;
+    std::free(array);
+    array = larger;
+    return true;
 }
 
 // Calls f on every array of the mirror.
 template <typename F>
 void for_each_array(StepMirror& m, F&& f) {
     f(m.cells);
-    f(m.next);
+    f(m.old_cells);
+    f(m.empty_steps);
     f(m.up);
     f(m.down);
     f(m.left);
     f(m.right);
+    f(m.missing);
     f(m.records);
     f(m.order_position);
+    f(m.marks);
+    f(m.edited);
     f(m.visits);
     f(m.order);
 }
@@ -50,6 +57,15 @@ void unlink_neighbour(uint32_t* back, uint32_t neighbour, uint32_t released) {
     }
 }
 
+// Puts a box in use on the link list when it lacks a link and is not listed yet.
+void list_if_lacking(StepMirror& m, uint32_t index) {
+    if (m.records[index] != nullptr && (m.marks[index] & linking_mark) == 0 &&
+        mirror_box_lacks_neighbour(m, index, m.cells[index])) {
+        m.marks[index] |= linking_mark;
+        m.visits[m.link_count++] = index;
+    }
+}
+
 }  // namespace
 
 bool reserve_mirror_indices(uint32_t last_index) {
@@ -57,30 +73,18 @@ bool reserve_mirror_indices(uint32_t last_index) {
     if (last_index < m.capacity) {
         return true;
     }
-    uint32_t capacity = m.capacity == 0 ? 256 : m.capacity;
-    while (capacity <= last_index) {
-        capacity *= 2;
-    }
-    // All arrays are made first and swapped in only when every one could be had.
-    StepMirror larger = m;
+    // A quarter more each time: the copies stay cheap in total and the spare room small. The
+    // arrays grow one at a time, so that only one array is held twice at any moment; when one
+    // cannot grow, those grown before it are merely larger than the capacity says.
+    const uint32_t wanted = std::max({last_index + 1, m.capacity + m.capacity / 4, 256u});
+    const uint32_t capacity = (wanted + 63) / 64 * 64;
     bool complete = true;
-    for_each_array(larger, [&](auto*& array) {
-        if (complete) {
-            array = grown(array, m.capacity, capacity);
-            complete = array != nullptr;
-        } else {
-            array = nullptr;
-        }
-    });
+    for_each_array(m,
+                   [&](auto*& array) { complete = complete && grow(array, m.capacity, capacity); });
     if (!complete) {
-        for_each_array(larger, [&](auto*& array) {
-            std::free(array);
-        });
         return false;
     }
-    for_each_array(m, [](auto*& array) { std::free(array); });
-    larger.capacity = capacity;
-    m = larger;
+    m.capacity = capacity;
     return true;
 }
 
@@ -89,9 +93,21 @@ void mirror_box_created(Box* box) {
     if (m.order_size == m.capacity) {
         compact_mirror_order();  // boxes in use never outnumber the records allocated
     }
-    const uint32_t index = box->mirror_index;
+    uint32_t index = m.free_index;
+    if (index != 0) {
+        m.free_index = m.order_position[index];
+        --m.free_count;
+    } else {
+        index = ++m.used;  // below the capacity, which exceeds the records allocated
+    }
+    box->mirror_index = index;
+    // The marks stay: the index may still stand on the edited or the link list, which then
+    // covers the new box as well.
     m.cells[index] = 0;
+    m.old_cells[index] = 0;
+    m.empty_steps[index] = 0;
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+    m.missing[index] = 0xFF;
     m.records[index] = box;
     m.order_position[index] = m.order_size;
     m.order[m.order_size++] = index;
@@ -103,11 +119,20 @@ void mirror_box_released(Box* box) {
     m.order[m.order_position[index]] = 0;
     ++m.holes;
     m.records[index] = nullptr;
-    if (m.up[index] != 0) {
-        unlink_neighbour(m.down, m.up[index], index);
+    m.order_position[index] = m.free_index;
+    m.free_index = index;
+    ++m.free_count;
+    const uint32_t up = m.up[index];
+    const uint32_t down = m.down[index];
+    // The boxes whose links, or whose side neighbours' links, lead here: the four sides and the
+    // four corners as mirror_box_lacks_neighbour reaches them (through a left or right link).
+    const uint32_t around[8] = {up,         down,        m.left[index], m.right[index],
+                                m.left[up], m.right[up], m.left[down],  m.right[down]};
+    if (up != 0) {
+        unlink_neighbour(m.down, up, index);
     }
-    if (m.down[index] != 0) {
-        unlink_neighbour(m.up, m.down[index], index);
+    if (down != 0) {
+        unlink_neighbour(m.up, down, index);
     }
     if (m.left[index] != 0) {
         unlink_neighbour(m.right, m.left[index], index);
@@ -116,6 +141,102 @@ void mirror_box_released(Box* box) {
         unlink_neighbour(m.left, m.right[index], index);
     }
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+    for (const uint32_t neighbour : around) {
+        if (neighbour != 0) {
+            m.missing[neighbour] = missing_links(m, neighbour);
+            list_if_lacking(m, neighbour);
+        }
+    }
+}
+
+void mirror_boxes_linked(uint32_t a, uint32_t b) {
+    StepMirror& m = step_mirror;
+    // A box's missing links read its own links and its left and right neighbours' upper and
+    // lower links: a link of a or b is read by a, b and their left and right neighbours.
+    const uint32_t reaching[6] = {a, b, m.left[a], m.right[a], m.left[b], m.right[b]};
+    for (const uint32_t index : reaching) {
+        if (index != 0) {
+            m.missing[index] = missing_links(m, index);
+        }
+    }
+}
+
+void take_noted_edits() {
+    StepMirror& m = step_mirror;
+    for (uint32_t i = 0; i < m.edited_count; ++i) {
+        const uint32_t index = m.edited[i];
+        m.marks[index] &= static_cast<uint8_t>(~edited_mark);
+        const Box* box = m.records[index];
+        if (box == nullptr) {
+            continue;  // released since
+        }
+        m.cells[index] = box_cells(box);
+        m.old_cells[index] = box_old_cells(box);
+        m.empty_steps[index] = box->empty_gens;
+        list_if_lacking(m, index);
+    }
+    m.edited_count = 0;
+}
+
+void note_box_edited(Box* box) {
+    StepMirror& m = step_mirror;
+    const uint32_t index = box->mirror_index;
+    if ((m.marks[index] & edited_mark) == 0) {
+        m.marks[index] |= edited_mark;
+        m.edited[m.edited_count++] = index;
+    }
+}
+
+void renumber_mirror() {
+    StepMirror& m = step_mirror;
+    uint32_t* const new_index = m.edited;  // free while no edit waits
+    new_index[0] = 0;
+    uint32_t kept = 0;
+    for (uint32_t index = 1; index <= m.used; ++index) {
+        new_index[index] = m.records[index] != nullptr ? ++kept : 0;
+    }
+    // Entries move down only (a box's new index is at most its old one), so walking upwards
+    // reads every entry before it can be overwritten.
+    for (uint32_t index = 1; index <= m.used; ++index) {
+        Box* const box = m.records[index];
+        if (box == nullptr) {
+            continue;
+        }
+        const uint32_t to = new_index[index];
+        m.cells[to] = m.cells[index];
+        m.old_cells[to] = m.old_cells[index];
+        m.empty_steps[to] = m.empty_steps[index];
+        m.up[to] = new_index[m.up[index]];
+        m.down[to] = new_index[m.down[index]];
+        m.left[to] = new_index[m.left[index]];
+        m.right[to] = new_index[m.right[index]];
+        m.missing[to] = m.missing[index];
+        m.marks[to] = m.marks[index];
+        m.records[to] = box;
+        box->mirror_index = to;
+    }
+    for (uint32_t index = kept + 1; index <= m.used; ++index) {
+        m.cells[index] = m.old_cells[index] = 0;
+        m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+        m.records[index] = nullptr;
+        m.marks[index] = 0;
+    }
+    for (uint32_t i = 0; i < m.order_size; ++i) {
+        m.order[i] = new_index[m.order[i]];
+    }
+    compact_mirror_order();
+    // Entries of boxes released since they were listed are dropped.
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < m.link_count; ++i) {
+        const uint32_t index = new_index[m.visits[i]];
+        if (index != 0) {
+            m.visits[listed++] = index;
+        }
+    }
+    m.link_count = listed;
+    m.used = kept;
+    m.free_index = 0;
+    m.free_count = 0;
 }
 
 void compact_mirror_order() {
@@ -144,8 +265,11 @@ void release_mirror() {
     m = StepMirror{};
 }
 
-std::string step_mirror_fault() {
-    const StepMirror& m = step_mirror;
+std::string step_mirror_fault(PendingEdits pending) {
+    StepMirror& m = step_mirror;
+    if (pending == PendingEdits::none && m.edited_count != 0) {
+        return "noted edits were not taken in";
+    }
     // The list is the creation order backwards: walk both at once.
     const Box* listed = box_list;
     uint32_t in_use = 0;
@@ -163,9 +287,6 @@ std::string step_mirror_fault() {
         if (m.order_position[index] != i) {
             return "a box's order position is wrong";
         }
-        if (m.cells[index] != box_cells(listed)) {
-            return "mirror cells differ from the record";
-        }
         const Box* links[4] = {listed->up, listed->down, listed->left, listed->right};
         const uint32_t mirrored[4] = {m.up[index], m.down[index], m.left[index], m.right[index]};
         for (unsigned k = 0; k < 4; ++k) {
@@ -174,20 +295,82 @@ std::string step_mirror_fault() {
                 return "a mirror link differs from the record's link";
             }
         }
+        if (m.missing[index] != missing_links(m, index)) {
+            return "a box's missing links are out of date";
+        }
+        if ((m.marks[index] & edited_mark) == 0) {
+            if (m.cells[index] != box_cells(listed)) {
+                return "mirror cells differ from the record";
+            }
+            if (m.empty_steps[index] != listed->empty_gens) {
+                return "mirror empty steps differ from the record";
+            }
+            const bool stored_anyway =
+                pending == PendingEdits::noted && m.old_cells[index] != m.cells[index];
+            if (m.old_cells[index] != box_old_cells(listed) && !stored_anyway) {
+                return "mirror old cells differ from the record";
+            }
+            if ((m.marks[index] & linking_mark) == 0 &&
+                mirror_box_lacks_neighbour(m, index, m.cells[index])) {
+                return "a box that lacks a link is not on the link list";
+            }
+        }
         ++in_use;
         listed = listed->list_next;
     }
     if (listed != nullptr) {
         return "the creation order misses boxes of the list";
     }
+    uint32_t marked_linking = 0;
+    uint32_t marked_edited = 0;
     for (uint32_t index = 1; index < m.capacity; ++index) {
+        if (index > m.used && m.records[index] != nullptr) {
+            return "a box beyond the indices handed out";
+        }
         in_use -= m.records[index] != nullptr ? 1 : 0;
+        marked_linking += (m.marks[index] & linking_mark) != 0 ? 1 : 0;
+        marked_edited += (m.marks[index] & edited_mark) != 0 ? 1 : 0;
     }
     if (in_use != 0) {
         return "records in use in the mirror differ from the list";
     }
-    if (m.capacity != 0 &&
-        (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 || m.right[0] != 0)) {
+    uint32_t free_indices = 0;
+    for (uint32_t index = m.free_index; index != 0 && free_indices <= m.used;
+         index = m.order_position[index]) {
+        if (index > m.used || m.records[index] != nullptr) {
+            return "the free stack holds an index in use";
+        }
+        ++free_indices;
+    }
+    if (free_indices != m.free_count || m.used - m.free_count != box_count) {
+        return "the free stack does not hold every index without a box";
+    }
+    // Each list holds each marked index once: as many entries as marks, every entry marked and
+    // none twice (found with a scratch bit of the marks, cleared again afterwards).
+    if (marked_linking != m.link_count || marked_edited != m.edited_count) {
+        return "the link or edited list does not match the marks";
+    }
+    const auto once_each = [&m](const uint32_t* entries, uint32_t count, uint8_t mark) {
+        constexpr uint8_t seen = 0x80;
+        bool once = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t& marks = m.marks[entries[i]];
+            once = once && (marks & mark) != 0 && (marks & seen) == 0;
+            marks |= seen;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            m.marks[entries[i]] &= static_cast<uint8_t>(~seen);
+        }
+        return once;
+    };
+    if (!once_each(m.visits, m.link_count, linking_mark)) {
+        return "the link list holds an unmarked box or one box twice";
+    }
+    if (!once_each(m.edited, m.edited_count, edited_mark)) {
+        return "the edited list holds an unmarked box or one box twice";
+    }
+    if (m.capacity != 0 && (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 ||
+                            m.right[0] != 0 || m.marks[0] != 0)) {
         return "the empty sentinel is not empty";
     }
     return "";

@@ -1,16 +1,34 @@
 #pragma once
 // The generation step's compact copy of the plane. The records stay the plane as everyone sees
 // it; the mirror holds what the step needs to compute the next cells without reading records:
-// each box's cells as 64 bits and its neighbours as small numbers.
+// each box's cells, old cells and empty steps, and its neighbours as small numbers.
 //
-// Every record carries a mirror index (Box::mirror_index) fixed when its slab is allocated, so
-// that a record and its mirror entry find each other without a search; index 0 is never a
-// record but the empty box that stands for a missing neighbour. Records of one slab have
-// consecutive indices, so walking the indices in order walks the records in address order.
+// A box in use carries its mirror index (Box::mirror_index), so that a record and its mirror
+// entry find each other without a search; index 0 is never a box but the empty box that stands
+// for a missing neighbour. Indices are handed out densely, 1..used: a created box takes the
+// index a released one left, else the next one; when released boxes leave many gaps the step
+// renumbers the boxes in use (renumber_mirror), keeping their order, so that the next-state pass
+// walks few indices without a box.
 //
 // The mirror is a set of parallel arrays (one field of every box per array): the next-state pass
 // reads the cells and links of nine boxes per box, and packed arrays keep those few bytes per box
 // in cache where whole records would not fit.
+//
+// What keeps the mirror equal to the records between steps:
+//   - the step writes both (the next-state pass computes from the mirror and stores into a
+//     record only the fields that changed);
+//   - creation and release update the mirror themselves (create_box, release_box);
+//   - every other write to a record's cells, old cells or empty steps is followed by
+//     note_box_edited (box.h), which lists the box; the next step first copies the listed
+//     records into the mirror. The engine's own writers do so; step_mirror_fault and, in the
+//     Debug build, the step itself check that nothing was written unnoted.
+//
+// The link list. The step's first pass visits only the boxes whose edge cells lack a linked
+// neighbour (mirror_box_lacks_neighbour); they are kept listed between steps instead of being
+// searched for. The next-state pass lists every box that lacks one with its new cells; a release
+// lists the boxes around the released one that lost a link they need; taking the noted edits in
+// lists the edited boxes that lack one. Nothing else makes a box lack a neighbour: cells change
+// only in the step and in noted edits, and links are only lost in releases.
 
 #include <cstdint>
 #include <string>
@@ -19,22 +37,42 @@
 
 namespace morvel {
 
+// Bits of StepMirror::marks.
+constexpr uint8_t edited_mark = 1;   // on the edited list
+constexpr uint8_t linking_mark = 2;  // on the link list
+
 struct StepMirror {
     // By mirror index, 0 .. capacity-1; entry 0 is the empty sentinel (cells 0, no links).
-    uint64_t* cells = nullptr;            // as the step last wrote them or found them in the record
-    uint64_t* next = nullptr;             // the next-state pass writes here; then the two swap
-    uint32_t* up = nullptr;               // mirror indices of the linked neighbours, 0 where the
-    uint32_t* down = nullptr;             // record's link is null; kept equal to the records'
-    uint32_t* left = nullptr;             // links
+    uint64_t* cells = nullptr;        // equal to the record's cells between steps (once edits are
+                                      // taken in)
+    uint64_t* old_cells = nullptr;    // equal to the record's old cells between steps; the
+                                      // next-state pass writes the next cells here, then the two
+                                      // arrays swap
+    uint32_t* empty_steps = nullptr;  // equal to the record's empty_gens between steps
+    uint32_t* up = nullptr;           // mirror indices of the linked neighbours, 0 where the
+    uint32_t* down = nullptr;         // record's link is null; kept equal to the records' links
+    uint32_t* left = nullptr;
     uint32_t* right = nullptr;
-    Box** records = nullptr;              // the record of the box in use, null otherwise
-    uint32_t* order_position = nullptr;   // where the box stands in `order`
-    uint32_t* visits = nullptr;           // scratch of one pass: boxes to visit in list order
+    uint8_t* missing = nullptr;  // LinkBits of the links that are 0, kept up with every change
+    Box** records = nullptr;     // the record of the box in use, null otherwise
+    uint32_t* order_position = nullptr;  // where the box stands in `order`; for an index without
+                                         // a box, the next index of the free stack
+    uint8_t* marks = nullptr;            // edited_mark, linking_mark
+    uint32_t* edited = nullptr;          // the edited list: boxes noted since the last step
+    // The link list from the bottom up (link_count entries, kept between steps) and, inside the
+    // step, the boxes due for release from the top down. The two never meet: no box is on both
+    // and no box is listed twice.
+    uint32_t* visits = nullptr;
 
     uint32_t* order = nullptr;  // mirror indices of the boxes in use, oldest first; 0 = released
     uint32_t order_size = 0;
     uint32_t holes = 0;     // released boxes still in `order`
-    uint32_t capacity = 0;  // mirror indices 0 .. capacity-1 have storage
+    uint32_t edited_count = 0;
+    uint32_t link_count = 0;
+    uint32_t used = 0;        // indices 1..used have been handed out since the last renumbering
+    uint32_t free_index = 0;  // top of the stack of indices 1..used without a box; 0 when empty
+    uint32_t free_count = 0;
+    uint32_t capacity = 0;  // mirror indices 0 .. capacity-1 have storage, more than records
 };
 
 extern StepMirror step_mirror;
@@ -43,13 +81,76 @@ inline uint64_t box_cells(const Box* box) {
     return uint64_t{box->cells[0]} | (uint64_t{box->cells[1]} << 32);
 }
 
-// Makes room for mirror indices up to `last_index`; false when the memory cannot be had (nothing
-// has changed then).
+inline uint64_t box_old_cells(const Box* box) {
+    return uint64_t{box->old_cells[0]} | (uint64_t{box->old_cells[1]} << 32);
+}
+
+constexpr uint32_t left_column_cells = 0x01010101;
+constexpr uint32_t right_column_cells = 0x80808080;
+
+// The links the step's first pass may need, as bits of StepMirror::missing and of
+// needed_links: the box's own four, then the upper and lower links of its left and right
+// neighbours (through which the first pass reaches the corner boxes).
+enum LinkBit : uint8_t {
+    up_bit = 1,
+    down_bit = 2,
+    left_bit = 4,
+    right_bit = 8,
+    left_up_bit = 16,
+    left_down_bit = 32,
+    right_up_bit = 64,
+    right_down_bit = 128,
+};
+
+// The links that a box with these cells needs: a side whose edge row or column holds a live
+// cell, a corner whose corner cell is live. Without branches on the cells, which a soup makes
+// unpredictable.
+inline uint32_t needed_links(uint64_t cells) {
+    const uint32_t low = static_cast<uint32_t>(cells);
+    const uint32_t high = static_cast<uint32_t>(cells >> 32);
+    const uint32_t both = low | high;
+    return static_cast<uint32_t>((low & 0xFF) != 0) * up_bit |
+           static_cast<uint32_t>((high >> 24) != 0) * down_bit |
+           static_cast<uint32_t>((both & left_column_cells) != 0) * left_bit |
+           static_cast<uint32_t>((both & right_column_cells) != 0) * right_bit | (low & 0x01) << 4 |
+           ((high >> 24) & 0x01) << 5 | ((low >> 7) & 0x01) << 6 | (high >> 31) << 7;
+}
+
+// The box's missing links as LinkBits, from the mirror's links; the sentinel's links are 0, so
+// a missing left or right neighbour makes its corners missing too.
+inline uint8_t missing_links(const StepMirror& m, uint32_t index) {
+    const uint32_t l = m.left[index];
+    const uint32_t r = m.right[index];
+    return static_cast<uint8_t>(
+        (m.up[index] == 0 ? up_bit : 0) | (m.down[index] == 0 ? down_bit : 0) |
+        (l == 0 ? left_bit : 0) | (r == 0 ? right_bit : 0) | (m.up[l] == 0 ? left_up_bit : 0) |
+        (m.down[l] == 0 ? left_down_bit : 0) | (m.up[r] == 0 ? right_up_bit : 0) |
+        (m.down[r] == 0 ? right_down_bit : 0));
+}
+
+// Whether a box with these cells lacks a link that the step's first pass would make.
+inline bool mirror_box_lacks_neighbour(const StepMirror& m, uint32_t index, uint64_t cells) {
+    return (needed_links(cells) & m.missing[index]) != 0;
+}
+
+// Makes room for mirror indices up to `last_index`; false when the memory cannot be had (the
+// capacity is unchanged then).
 bool reserve_mirror_indices(uint32_t last_index);
-// A record taken into use: an empty mirror entry at the end of the creation order.
+// A record taken into use: gets a mirror index, with an empty entry at the end of the creation
+// order.
 void mirror_box_created(Box* box);
-// A record released: its neighbours lose their links to it, its place in the order is emptied.
+// A link pair between the boxes at these two indices was just made: the missing links of the
+// boxes that can reach it are brought up to date.
+void mirror_boxes_linked(uint32_t a, uint32_t b);
+// A record released: its neighbours lose their links to it, its place in the order is emptied,
+// and the boxes around it that now lack a link are put on the link list.
 void mirror_box_released(Box* box);
+// Takes the noted edits into the mirror; the edited boxes that lack a link go on the link list.
+void take_noted_edits();
+// Gives the boxes in use the indices 1..box_count, in the order of their present indices, and
+// leaves no index without a box below `used`. Only between the taking in of edits and the link
+// pass, while the edited list is empty.
+void renumber_mirror();
 // Removes released boxes from the creation order, keeping the order of the others.
 void compact_mirror_order();
 // Sorts mirror indices into list order (newest box first).
@@ -57,9 +158,14 @@ void sort_into_list_order(uint32_t* indices, uint32_t count);
 // Every record went back to the heap: the mirror is emptied and its memory released.
 void release_mirror();
 
-// Checks the mirror against the records right after a step: the order holds exactly the boxes
-// in use, oldest first; every box's mirror cells equal its cells and its mirror links its links.
-// Returns "" when all hold, otherwise what is wrong. Allocates nothing.
-std::string step_mirror_fault();
+// Checks the mirror against the records. Right after a step (PendingEdits::none): the order holds
+// exactly the boxes in use, oldest first; every box's mirror fields and links equal its record's;
+// no edit waits to be taken in; the link list holds every box that lacks a link, each once.
+// Before a step (PendingEdits::noted) the boxes on the edited list may differ, and a record's old
+// cells may differ wherever the step would store them anyway (the mirror's old cells differ from
+// its cells): what is found then is a write the step would miss. Returns "" when all hold,
+// otherwise what is wrong. Allocates nothing.
+enum class PendingEdits { none, noted };
+std::string step_mirror_fault(PendingEdits pending = PendingEdits::none);
 
 }  // namespace morvel

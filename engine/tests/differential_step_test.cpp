@@ -1,7 +1,7 @@
 // The engine's step against the plain two-pass reference: each scenario runs once with each step
 // on a fresh plane, with the same edits between generations, and the whole observable plane is
-// compared after every generation. After every step of the engine its mirror is checked against
-// the records.
+// compared after every generation. Before and after every step of the engine its mirror is
+// checked against the records: before, for writes that were not noted; after, for all of it.
 
 #include <functional>
 #include <memory>
@@ -53,6 +53,14 @@ class DifferentialStepTest : public PlaneTest {
         std::vector<PlaneSnapshot> snapshots{take_snapshot(ui.calls)};
         for (int g = 1; g <= scenario.generations; ++g) {
             scenario.between(g);
+            if (check_mirror) {
+                // What was written between the steps without being noted.
+                const std::string fault = step_mirror_fault(PendingEdits::noted);
+                EXPECT_EQ(fault, "") << "mirror before generation " << g;
+                if (!fault.empty()) {
+                    break;
+                }
+            }
             step();
             snapshots.push_back(take_snapshot(ui.calls));
             if (check_mirror) {
@@ -125,6 +133,15 @@ void set_still_field(uint32_t x, uint32_t y, uint32_t across) {
     for (uint32_t j = 0; j < across; ++j) {
         for (uint32_t i = 0; i < across; ++i) {
             set_cells((i + j) % 2 == 0 ? block : blinker, x + 10 * i + j % 3, y + 10 * j);
+        }
+    }
+}
+
+// Blocks only, every one in a box of its own: a plane where every box is settled.
+void set_block_field(uint32_t x, uint32_t y, uint32_t across) {
+    for (uint32_t j = 0; j < across; ++j) {
+        for (uint32_t i = 0; i < across; ++i) {
+            set_cells(block, x + 8 * i + 3, y + 8 * j + 3);
         }
     }
 }
@@ -241,12 +258,14 @@ TEST_F(DifferentialStepTest, CellsSetAndClearedBetweenGenerations) {
                  if (box != nullptr) {
                      box_write_bit(box, g % 8, (g / 8) % 8, 1);
                      box->cells[1] ^= 0x00420000;
+                     note_box_edited(box);
                  }
              }
              if (g == 20) {
                  Box* box = find_box(centre, centre);
                  box->cells[0] = 0;
                  box->cells[1] = 0;
+                 note_box_edited(box);
              }
          }},
         {"a cell drawn ahead of a glider", [] { set_cells(glider, centre, centre); }, 50,
@@ -297,6 +316,12 @@ TEST_F(DifferentialStepTest, RandomizeClearAndMarkAllChanged) {
                  randomize();
              } else if (g % 9 == 0) {
                  mark_all_changed(g % 2);
+             }
+         }},
+        {"settled blocks marked changed", [] { set_block_field(centre, centre, 8); }, 30,
+         [](int g) {
+             if (g == 10 || g == 11 || g == 20) {
+                 mark_all_changed(0);
              }
          }},
         {"counting switched off and on", [] { set_soup(centre, centre, 32, 32, 0.4, 14); }, 40,
@@ -406,6 +431,7 @@ TEST_F(DifferentialStepTest, SkippingCases) {
                  const uint32_t high = box->old_cells[1];
                  box->cells[0] = low;
                  box->cells[1] = high;
+                 note_box_edited(box);
              }
          }},
         {"box created beside a stable tile", [] { set_still_field(centre, centre, 4); }, 30,
