@@ -70,13 +70,14 @@ void list_if_lacking(StepMirror& m, uint32_t index) {
 
 bool reserve_mirror_indices(uint32_t last_index) {
     StepMirror& m = step_mirror;
-    if (last_index < m.capacity) {
+    if (last_index + 3 < m.capacity) {
         return true;
     }
     // A quarter more each time: the copies stay cheap in total and the spare room small. The
     // arrays grow one at a time, so that only one array is held twice at any moment; when one
     // cannot grow, those grown before it are merely larger than the capacity says.
-    const uint32_t wanted = std::max({last_index + 1, m.capacity + m.capacity / 4, 256u});
+    // Room for a group of four indices beyond the last: the next-state pass walks whole groups.
+    const uint32_t wanted = std::max({last_index + 4, m.capacity + m.capacity / 4, 256u});
     const uint32_t capacity = (wanted + 63) / 64 * 64;
     bool complete = true;
     for_each_array(m,
