@@ -78,7 +78,9 @@ template <bool life>
             const bool used = records[index + k] != nullptr;
             in_use |= (used ? 1u : 0u) << (8 * k);
             const uint32_t empty_was = empty_steps[index + k];
-            empty_gens[k] = next[k] != 0 ? 0 : empty_was + 1;
+            // 0 for a box with live cells, one more step otherwise; without a branch, which
+            // the compiler would otherwise make of a choice.
+            empty_gens[k] = (empty_was + 1) & (0u - static_cast<uint32_t>(next[k] == 0));
             empty_changed |= empty_gens[k] ^ empty_was;
             due |= (used && empty_gens[k] > empty_limit ? 1u : 0u) << k;
         }
