@@ -80,7 +80,14 @@ constexpr Direction right{&Box::right, &Box::left, &StepMirror::right, &StepMirr
     // Creation may have grown the mirror: nothing of it is held across the call.
     (step_mirror.*d.mirror_side)[index] = neighbour->mirror_index;
     (step_mirror.*d.mirror_opposite)[neighbour->mirror_index] = index;
-    mirror_boxes_linked(index, neighbour->mirror_index);
+    const uint32_t other = neighbour->mirror_index;
+    if (d.dx == 0) {
+        d.dy == 8 ? mirror_boxes_linked_vertically(index, other)
+                  : mirror_boxes_linked_vertically(other, index);
+    } else {
+        d.dx == 8 ? mirror_boxes_linked_sideways(index, other)
+                  : mirror_boxes_linked_sideways(other, index);
+    }
     return neighbour->mirror_index;
 }
 

@@ -125,41 +125,70 @@ void mirror_box_released(Box* box) {
     ++m.free_count;
     const uint32_t up = m.up[index];
     const uint32_t down = m.down[index];
-    // The boxes whose links, or whose side neighbours' links, lead here: the four sides and the
-    // four corners as mirror_box_lacks_neighbour reaches them (through a left or right link).
-    const uint32_t around[8] = {up,         down,        m.left[index], m.right[index],
-                                m.left[up], m.right[up], m.left[down],  m.right[down]};
+    const uint32_t left = m.left[index];
+    const uint32_t right = m.right[index];
+    // Each lost link as the missing links it makes: on the neighbour that linked here, and on
+    // that neighbour's side neighbours, whose way to a corner box it was.
+    struct Lost {
+        uint32_t box;
+        uint8_t links;
+    };
+    const Lost lost[8] = {
+        {up, down_bit},
+        {m.right[up], left_down_bit},
+        {m.left[up], right_down_bit},
+        {down, up_bit},
+        {m.right[down], left_up_bit},
+        {m.left[down], right_up_bit},
+        {left, right_bit | right_up_bit | right_down_bit},
+        {right, left_bit | left_up_bit | left_down_bit},
+    };
     if (up != 0) {
         unlink_neighbour(m.down, up, index);
     }
     if (down != 0) {
         unlink_neighbour(m.up, down, index);
     }
-    if (m.left[index] != 0) {
-        unlink_neighbour(m.right, m.left[index], index);
+    if (left != 0) {
+        unlink_neighbour(m.right, left, index);
     }
-    if (m.right[index] != 0) {
-        unlink_neighbour(m.left, m.right[index], index);
+    if (right != 0) {
+        unlink_neighbour(m.left, right, index);
     }
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
-    for (const uint32_t neighbour : around) {
-        if (neighbour != 0) {
-            m.missing[neighbour] = missing_links(m, neighbour);
-            list_if_lacking(m, neighbour);
+    for (const Lost& each : lost) {
+        if (each.box != 0) {
+            m.missing[each.box] |= each.links;
+            list_if_lacking(m, each.box);
         }
     }
 }
 
-void mirror_boxes_linked(uint32_t a, uint32_t b) {
+void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower) {
     StepMirror& m = step_mirror;
-    // A box's missing links read its own links and its left and right neighbours' upper and
-    // lower links: a link of a or b is read by a, b and their left and right neighbours.
-    const uint32_t reaching[6] = {a, b, m.left[a], m.right[a], m.left[b], m.right[b]};
-    for (const uint32_t index : reaching) {
-        if (index != 0) {
-            m.missing[index] = missing_links(m, index);
+    // The link itself, and the corners it opens to the side neighbours of both boxes.
+    m.missing[upper] &= static_cast<uint8_t>(~down_bit);
+    m.missing[lower] &= static_cast<uint8_t>(~up_bit);
+    const uint32_t reaching[4] = {m.right[upper], m.left[upper], m.right[lower], m.left[lower]};
+    const uint8_t opened[4] = {left_down_bit, right_down_bit, left_up_bit, right_up_bit};
+    for (unsigned k = 0; k < 4; ++k) {
+        if (reaching[k] != 0) {
+            m.missing[reaching[k]] &= static_cast<uint8_t>(~opened[k]);
         }
     }
+}
+
+void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box) {
+    StepMirror& m = step_mirror;
+    // The link itself, and the corners now reached through it, as far as their links exist.
+    const uint8_t right_side = right_bit | right_up_bit | right_down_bit;
+    m.missing[left_box] = static_cast<uint8_t>((m.missing[left_box] & ~right_side) |
+                                               (m.up[right_box] == 0 ? right_up_bit : 0) |
+                                               (m.down[right_box] == 0 ? right_down_bit : 0));
+    const uint8_t left_side = left_bit | left_up_bit | left_down_bit;
+    m.missing[right_box] = static_cast<uint8_t>((m.missing[right_box] & ~left_side) |
+                                                (m.up[left_box] == 0 ? left_up_bit : 0) |
+                                                (m.down[left_box] == 0 ? left_down_bit : 0));
 }
 
 void take_noted_edits() {

@@ -139,9 +139,10 @@ bool reserve_mirror_indices(uint32_t last_index);
 // A record taken into use: gets a mirror index, with an empty entry at the end of the creation
 // order.
 void mirror_box_created(Box* box);
-// A link pair between the boxes at these two indices was just made: the missing links of the
-// boxes that can reach it are brought up to date.
-void mirror_boxes_linked(uint32_t a, uint32_t b);
+// A link pair between two boxes, one above the other or side by side, was just made in the
+// mirror: the missing links of the boxes that read it are brought up to date.
+void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower);
+void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box);
 // A record released: its neighbours lose their links to it, its place in the order is emptied,
 // and the boxes around it that now lack a link are put on the link list.
 void mirror_box_released(Box* box);
