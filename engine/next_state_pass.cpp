@@ -4,6 +4,7 @@
 
 #include "engine/next_state_pass.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace morvel {
@@ -11,6 +12,9 @@ namespace morvel {
 namespace {
 
 using Four = uint64_t __attribute__((vector_size(32)));
+using Four32 = uint32_t __attribute__((vector_size(16)));
+using FourBytes = uint8_t __attribute__((vector_size(4)));
+using Two = uint64_t __attribute__((vector_size(16)));
 
 // What the pass adds up while it walks the boxes.
 struct Totals {
@@ -69,40 +73,21 @@ template <bool life>
         // The records hold `now` and `before` already (the mirror's invariant): when none of the
         // four boxes changes its cells, old cells or empty steps, nothing is stored. One decision
         // for the four: a test per box would be unpredictable in a soup, and storing unchanged
-        // values is harmless.
-        uint32_t in_use = 0;  // byte k is 1 when box k is in use
-        uint32_t empty_gens[4];
-        uint32_t empty_changed = 0;
-        uint32_t due = 0;  // bit k: box k is due for release
-        for (unsigned k = 0; k < 4; ++k) {
-            const bool used = records[index + k] != nullptr;
-            in_use |= (used ? 1u : 0u) << (8 * k);
-            const uint32_t empty_was = empty_steps[index + k];
-            // 0 for a box with live cells, one more step otherwise; without a branch, which
-            // the compiler would otherwise make of a choice.
-            empty_gens[k] = (empty_was + 1) & (0u - static_cast<uint32_t>(next[k] == 0));
-            empty_changed |= empty_gens[k] ^ empty_was;
-            due |= (used && empty_gens[k] > empty_limit ? 1u : 0u) << k;
-        }
-        const Four changed = (before ^ now) | (now ^ next);
-        if (((changed[0] | changed[1] | changed[2] | changed[3]) != 0) | (empty_changed != 0)) {
-            for (unsigned k = 0; k < 4; ++k) {
-                if (Box* const box = records[index + k]; box != nullptr) {
-                    box->old_cells[0] = static_cast<uint32_t>(now[k]);
-                    box->old_cells[1] = static_cast<uint32_t>(now[k] >> 32);
-                    box->cells[0] = static_cast<uint32_t>(next[k]);
-                    box->cells[1] = static_cast<uint32_t>(next[k] >> 32);
-                    box->empty_gens = empty_gens[k];
-                }
-                empty_steps[index + k] = empty_gens[k];
-            }
-        }
-        for (unsigned k = 0; k < 4; ++k) {
-            cell_total += static_cast<uint32_t>(__builtin_popcountll(next[k])) & count_mask;
-        }
+        // values is harmless. The bookkeeping is done on all four lanes at once; a lane is all
+        // ones where its test holds.
+        Four records_four;
+        std::memcpy(&records_four, records + index, sizeof records_four);
+        const Four in_use = (Four)(records_four != 0);
+        Four32 empty_was;
+        std::memcpy(&empty_was, empty_steps + index, sizeof empty_was);
+        // 0 for a box with live cells, one more step otherwise.
+        const Four32 empty_gens = (empty_was + 1) & __builtin_convertvector(next == 0, Four32);
+        std::memcpy(empty_steps + index, &empty_gens, sizeof empty_gens);
+        const Four store = (Four)(((before ^ now) | (now ^ next)) != 0) |
+                           __builtin_convertvector(empty_gens != empty_was, Four);
+        const Four due = __builtin_convertvector(empty_gens > empty_limit, Four) & in_use;
 
-        // The links each box needs (needed_links), as four bytes against the four missing bytes;
-        // the marks of the four are stored as one word.
+        // The links each box needs (needed_links) against the links it misses.
         static_assert(up_bit == 1 && down_bit == 2 && left_bit == 4 && right_bit == 8 &&
                       left_up_bit == 16 && left_down_bit == 32 && right_up_bit == 64 &&
                       right_down_bit == 128);
@@ -115,31 +100,48 @@ template <bool life>
         sides |= sides >> 8;
         const Four need = top | bottom << 1 | (sides & 3) << 2 | (next & 1) << 4 |
                           ((next >> 56) & 1) << 5 | ((next >> 7) & 1) << 6 | (next >> 63) << 7;
-        uint32_t missing_four;
+        FourBytes missing_four;
         std::memcpy(&missing_four, missing + index, sizeof missing_four);
-        uint32_t lacking = static_cast<uint32_t>(need[0]) | static_cast<uint32_t>(need[1]) << 8 |
-                           static_cast<uint32_t>(need[2]) << 16 |
-                           static_cast<uint32_t>(need[3]) << 24;
-        lacking &= missing_four;
-        lacking |= lacking >> 4;
-        lacking |= lacking >> 2;
-        lacking |= lacking >> 1;
-        lacking &= in_use;  // byte k is 1 when box k lacks a link
-        const uint32_t marks_four = lacking * linking_mark;
+        const Four lacking =
+            (Four)((need & __builtin_convertvector(missing_four, Four)) != 0) & in_use;
+        const FourBytes marks_four = __builtin_convertvector(lacking & linking_mark, FourBytes);
         std::memcpy(marks + index, &marks_four, sizeof marks_four);
-        if (lacking != 0) {
+
+        const Four summary = (store & 1) | (lacking & 2) | (due & 4);
+        const uint64_t any = summary[0] | summary[1] | summary[2] | summary[3];
+        if ((any & 1) != 0) {
+            // Cells and old cells are adjacent in the record: one 16-byte store per box.
+            static_assert(offsetof(Box, old_cells) == offsetof(Box, cells) + 8);
+            const Four low = __builtin_shufflevector(next, now, 0, 4, 1, 5);
+            const Four high = __builtin_shufflevector(next, now, 2, 6, 3, 7);
+            const Two pairs[4] = {__builtin_shufflevector(low, low, 0, 1),
+                                  __builtin_shufflevector(low, low, 2, 3),
+                                  __builtin_shufflevector(high, high, 0, 1),
+                                  __builtin_shufflevector(high, high, 2, 3)};
             for (unsigned k = 0; k < 4; ++k) {
-                if (((lacking >> (8 * k)) & 1) != 0) {
+                if (Box* const box = records[index + k]; box != nullptr) {
+                    std::memcpy(reinterpret_cast<std::byte*>(box) + offsetof(Box, cells), &pairs[k],
+                                sizeof pairs[k]);
+                    box->empty_gens = empty_gens[k];
+                }
+            }
+        }
+        if ((any & 2) != 0) {
+            for (unsigned k = 0; k < 4; ++k) {
+                if (lacking[k] != 0) {
                     linking[link_count++] = index + k;
                 }
             }
         }
-        if (due != 0) {
+        if ((any & 4) != 0) {
             for (unsigned k = 0; k < 4; ++k) {
-                if (((due >> k) & 1) != 0) {
+                if (due[k] != 0) {
                     release_top[-1 - static_cast<int64_t>(released_count++)] = index + k;
                 }
             }
+        }
+        for (unsigned k = 0; k < 4; ++k) {
+            cell_total += static_cast<uint32_t>(__builtin_popcountll(next[k])) & count_mask;
         }
     }
     return {cell_total, link_count, released_count};
