@@ -16,6 +16,14 @@ using Four32 = uint32_t __attribute__((vector_size(16)));
 using FourBytes = uint8_t __attribute__((vector_size(4)));
 using Two = uint64_t __attribute__((vector_size(16)));
 
+// The sum of all 32 bytes of the four lanes.
+[[gnu::always_inline]] inline uint32_t sum_of_bytes(Four bytes) {
+    Four sums = (bytes & 0x00FF00FF00FF00FFu) + ((bytes >> 8) & 0x00FF00FF00FF00FFu);
+    sums = (sums & 0x0000FFFF0000FFFFu) + ((sums >> 16) & 0x0000FFFF0000FFFFu);
+    sums = (sums & 0xFFFFFFFFu) + (sums >> 32);
+    return static_cast<uint32_t>(sums[0] + sums[1] + sums[2] + sums[3]);
+}
+
 // What the pass adds up while it walks the boxes.
 struct Totals {
     uint32_t cells;
@@ -44,6 +52,8 @@ template <bool life>
     uint32_t* __restrict linking = m.visits;                   // up from the bottom
     uint32_t* __restrict release_top = m.visits + m.capacity;  // down from the top
     uint32_t cell_total = 0;
+    Four byte_counts{};
+    uint32_t groups_counted = 0;
     uint32_t link_count = 0;
     uint32_t released_count = 0;
 
@@ -104,11 +114,14 @@ template <bool life>
         std::memcpy(&missing_four, missing + index, sizeof missing_four);
         const Four lacking =
             (Four)((need & __builtin_convertvector(missing_four, Four)) != 0) & in_use;
-        const FourBytes marks_four = __builtin_convertvector(lacking & linking_mark, FourBytes);
-        std::memcpy(marks + index, &marks_four, sizeof marks_four);
-
-        const Four summary = (store & 1) | (lacking & 2) | (due & 4);
+        // One reduction of the four lanes gives whether any box needs a store (bit 0), lacks a
+        // link (bit 1) or is due (bit 2), and above them the marks of the four as one word.
+        constexpr Four mark_places = {uint64_t{linking_mark} << 8, uint64_t{linking_mark} << 16,
+                                      uint64_t{linking_mark} << 24, uint64_t{linking_mark} << 32};
+        const Four summary = (store & 1) | (lacking & 2) | (due & 4) | (lacking & mark_places);
         const uint64_t any = summary[0] | summary[1] | summary[2] | summary[3];
+        const uint32_t marks_four = static_cast<uint32_t>(any >> 8);
+        std::memcpy(marks + index, &marks_four, sizeof marks_four);
         if ((any & 1) != 0) {
             // Cells and old cells are adjacent in the record: one 16-byte store per box.
             static_assert(offsetof(Box, old_cells) == offsetof(Box, cells) + 8);
@@ -140,10 +153,19 @@ template <bool life>
                 }
             }
         }
-        for (unsigned k = 0; k < 4; ++k) {
-            cell_total += static_cast<uint32_t>(__builtin_popcountll(next[k])) & count_mask;
+        // The live cells, counted per byte (at most 8 each) and added up per byte; the byte sums
+        // are taken into the total before they could pass 255.
+        Four bits = next - ((next >> 1) & 0x5555555555555555u);
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        byte_counts += (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        if (++groups_counted == 31) {
+            cell_total += sum_of_bytes(byte_counts);
+            byte_counts = Four{};
+            groups_counted = 0;
         }
     }
+    cell_total += sum_of_bytes(byte_counts);
+    cell_total &= count_mask;
     return {cell_total, link_count, released_count};
 }
 
