@@ -101,10 +101,12 @@ template <bool life, typename W>
     const W n1 = below;
     const W n2 = from_left(cells, l);
     const W n3 = from_right(cells, r);
-    const W n4 = from_left(above, from_above(l, ul));
-    const W n5 = from_right(above, from_above(r, ur));
-    const W n6 = from_left(below, from_below(l, dl));
-    const W n7 = from_right(below, from_below(r, dr));
+    // The diagonal neighbours: the side neighbours' words moved a row, the new row taken from
+    // the box above or below, moved a column, with the corner box's one cell at its end.
+    const W n4 = (n2 << 8) | ((u >> 55) & 0xFE) | (ul >> 63);                    // up-left
+    const W n5 = (n3 << 8) | (u >> 57) | ((ur >> 49) & 0x80);                    // up-right
+    const W n6 = (n2 >> 8) | (d << 57) | ((dl << 49) & (uint64_t{1} << 56));     // down-left
+    const W n7 = (n3 >> 8) | ((d << 55) & (uint64_t{0x7F} << 56)) | (dr << 63);  // down-right
 
     // Eight one-bit numbers per cell summed to four bits b3 b2 b1 b0 (0..8).
     W s_a, c_a, s_b, c_b;
