@@ -10,6 +10,7 @@
 #include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/record_order.h"
 #include "platform/win_user.h"
 
 namespace morvel {
@@ -29,32 +30,27 @@ bool within_margin(std::uint32_t offset, std::int32_t cells) {
     return shifted > 0 && std::int64_t{shifted} < limit;
 }
 
+// A box's cells (or old cells) as one word: bit 8r + c is the cell in row r, column c.
+std::uint64_t as_one_word(const std::uint32_t (&words)[2]) {
+    return std::uint64_t{words[0]} | (std::uint64_t{words[1]} << 32);
+}
+
 // Calls draw(x, y, live) for the cells of the box whose bits are set in `which`, (x, y) being
-// the cell's top-left pixel and live the cell's bit of `cells`. Rows are bytes: four rows per
-// word, bit c of a row's byte is column c.
+// the cell's top-left pixel and live the cell's bit of the box's cells; `which` is laid out as
+// as_one_word lays out the cells.
 template <typename DrawCell>
-void draw_box_cells(const Box& box, int side, const std::uint32_t which[2], DrawCell& draw) {
+void draw_box_cells(const Box& box, int side, std::uint64_t which, DrawCell& draw) {
     // A visible box lies within one box of the view, so its offsets are small signed values.
     const int left = static_cast<std::int32_t>(box.x - view_x) * side;
     const int top = static_cast<std::int32_t>(box.y - view_y) * side;
-    for (int word = 0; word < 2; ++word) {
-        if (which[word] == 0) {
-            continue;
-        }
-        for (int row_in_word = 0; row_in_word < 4; ++row_in_word) {
-            const unsigned shift = 8u * static_cast<unsigned>(row_in_word);
-            unsigned row_bits = (which[word] >> shift) & 0xFFu;
-            if (row_bits == 0) {
-                continue;
-            }
-            const unsigned live_bits = (box.cells[word] >> shift) & 0xFFu;
-            const int y = top + (word * 4 + row_in_word) * side;
-            while (row_bits != 0) {
-                const int column = std::countr_zero(row_bits);
-                row_bits &= row_bits - 1;
-                draw(left + column * side, y, (live_bits >> column) & 1u);
-            }
-        }
+    const std::uint64_t live = as_one_word(box.cells);
+    // One loop over the box's cells rather than one per row: the loop's end is the one branch
+    // that cannot be foreseen, and it comes once per box.
+    while (which != 0) {
+        const int bit = std::countr_zero(which);
+        which &= which - 1;
+        draw(left + (bit & 7) * side, top + (bit >> 3) * side,
+             static_cast<unsigned>(live >> bit) & 1u);
     }
 }
 
@@ -65,19 +61,14 @@ template <typename CellsToDraw>
 void draw_visible_boxes(CellPainter& painter, CellsToDraw which) {
     const auto each_box = [&](auto draw) {
         const int side = painter.cell_side();
-        for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-            // The list goes through memory in no order; asking for the next record (both its
-            // lines: cells and links) now lets its load overlap the drawing of this one.
-            if (const Box* next = box->list_next) {
-                __builtin_prefetch(next);
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        // In record order the boxes come close to row by row, so the surface's lines are
+        // written in order rather than all over the picture.
+        for_each_box_in_record_order([&](const Box* box) {
+            const std::uint64_t bits = which(*box);
+            if (bits != 0 && box_visible(box)) {
+                draw_box_cells(*box, side, bits, draw);
             }
-            const std::uint32_t bits[2] = {which(*box, 0), which(*box, 1)};
-            if ((bits[0] | bits[1]) == 0 || !box_visible(box)) {
-                continue;
-            }
-            draw_box_cells(*box, side, bits, draw);
-        }
+        });
     };
     if (painter.mode() == DrawMode::pixel) {
         each_box([&painter](int x, int y, unsigned live) { painter.draw_pixel(x, y, live); });
@@ -111,14 +102,14 @@ void paint_changed(HDC dc) {
     }
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(),
                         CellPainter::Cells::live_and_dead);
-    draw_visible_boxes(painter, [](const Box& box, int word) {
-        return box.cells[word] ^ box.old_cells[word];
+    draw_visible_boxes(painter, [](const Box& box) {
+        return as_one_word(box.cells) ^ as_one_word(box.old_cells);
     });
 }
 
 void paint_all(HDC dc) {
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(), CellPainter::Cells::live);
-    draw_visible_boxes(painter, [](const Box& box, int word) { return box.cells[word]; });
+    draw_visible_boxes(painter, [](const Box& box) { return as_one_word(box.cells); });
 }
 
 void paint_cell(HDC dc, std::uint32_t x, std::uint32_t y, int live) {

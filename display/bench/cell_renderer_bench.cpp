@@ -1,8 +1,8 @@
 // One frame of the run: paint_changed into a 1920x1080 window surface over a 35 % soup that
 // fills the view, at scale 1 and at scale 3, after 10 generations (a fifth of the cells change
-// each frame) and after 1000 (the soup has mostly settled). For comparison, the walk of the box
-// list alone and the generation step on the same plane. Counters: changed cells per frame and
-// the time per changed cell.
+// each frame) and after 1000 (the soup has mostly settled). For comparison, the walks of the box
+// list and of the records alone, and the generation step on the same plane. Counters: changed cells
+// per frame and the time per changed cell.
 //
 //   morvel_cell_renderer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -19,6 +19,7 @@
 #include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
+#include "engine/record_order.h"
 #include "engine/rule_tables.h"
 #include "framework/process_globals.h"
 #include "platform/headless/headless_backend.h"
@@ -118,9 +119,9 @@ void BM_PaintChanged(benchmark::State& state) {
     }
     state.counters["changed_cells"] = static_cast<double>(changed);
     state.counters["boxes"] = static_cast<double>(box_count);
-    state.counters["s/changed_cell"] = benchmark::Counter(
-        static_cast<double>(changed) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/changed_cell"] =
+        benchmark::Counter(static_cast<double>(changed) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaintChanged)
     ->ArgNames({"scale", "gens"})
@@ -144,6 +145,25 @@ void BM_BoxListWalk(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(box_count);
 }
 BENCHMARK(BM_BoxListWalk)
+    ->ArgNames({"scale", "gens"})
+    ->Args({1, 10})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+// The walk the renderer makes instead: every box in use in record order, which for a plane made
+// row by row is close to row by row.
+void BM_RecordOrderWalk(benchmark::State& state) {
+    Frame frame(static_cast<std::int16_t>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        std::uint32_t changed = 0;
+        for_each_box_in_record_order([&changed](const Box* box) {
+            changed |= (box->cells[0] ^ box->old_cells[0]) | (box->cells[1] ^ box->old_cells[1]);
+        });
+        benchmark::DoNotOptimize(changed);
+    }
+    state.counters["boxes"] = static_cast<double>(box_count);
+}
+BENCHMARK(BM_RecordOrderWalk)
     ->ArgNames({"scale", "gens"})
     ->Args({1, 10})
     ->Args({1, 1000})

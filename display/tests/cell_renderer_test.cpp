@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "display/run_state.h"
 #include "display_fixture.h"
 #include "engine/engine_ui.h"
+#include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 
@@ -223,6 +225,47 @@ TEST_F(CellRendererTest, PaintAllDrawsLiveCellsOnlyAndPaintCellFarAwayDrawsNothi
     paint_cell_into(canvas, origin + 5, origin + 5, 1);
     EXPECT_EQ(pixel(canvas, 3, 3), marker);
     EXPECT_EQ(pixel(canvas, 5, 5), cell_color);
+}
+
+// A run draws frame after frame on what it drew before, while the step releases boxes and reuses
+// their records, over several slabs of records: each frame must still show exactly the plane.
+TEST_F(CellRendererTest, FramesOfARunShowExactlyThePlane) {
+    for (const std::int16_t scale : {std::int16_t{1}, std::int16_t{2}}) {
+        SCOPED_TRACE(scale);
+        const int side = 1 << (scale - 1);
+        constexpr int columns = 160;
+        constexpr int rows = 96;
+        const HWND canvas = make_canvas(columns * side, rows * side, scale);
+        background_color = RGB(250, 250, 240);
+        view_x = origin;
+        view_y = origin;
+        clear_plane();
+        std::mt19937 generator(7);
+        std::bernoulli_distribution live(0.35);
+        for (std::uint32_t y = 8; y < rows - 8; ++y) {
+            for (std::uint32_t x = 8; x < columns - 8; ++x) {
+                if (live(generator)) {
+                    ASSERT_EQ(set_cell(origin + x, origin + y), 0);
+                }
+            }
+        }
+        ASSERT_GT(box_count, 64u) << "more than the first slab of records";
+        fill(canvas, background_color);
+        paint_all_into(canvas);
+        for (int generation = 1; generation <= 40; ++generation) {
+            generation_step();
+            paint_changed_into(canvas);
+            for (int y = 0; y < rows; ++y) {
+                for (int x = 0; x < columns; ++x) {
+                    const bool shown = pixel(canvas, x * side, y * side) != background_color;
+                    const bool alive = test_cell(origin + static_cast<std::uint32_t>(x),
+                                                 origin + static_cast<std::uint32_t>(y)) != 0;
+                    ASSERT_EQ(shown, alive)
+                        << "generation " << generation << ", cell " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CellRendererTest, ThousandsOfPaintsLeaveNoDrawingObjectBehind) {
