@@ -5,6 +5,8 @@
 // Rectangles, pixels and blits are drawn by our own code; text is drawn by the backend into the
 // surface and recorded (window, position, text, colour) for tests.
 
+#include <cstddef>
+
 #include "platform/win_types.h"
 
 inline constexpr int WHITE_BRUSH = 0;
@@ -44,8 +46,48 @@ HPEN SelectObject(HDC dc, HPEN pen);
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
-// Returns the colour set, or CLR_INVALID outside the clip rectangle.
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+namespace platform {
+
+// The device context SetPixel drew on last, so that the pixels after the first are written
+// inline: a frame of the run sets hundreds of thousands. The core fills it in after a pixel set
+// the long way and empties it whenever the context's surface, clip or changed rectangle may
+// change; empty, its clip is empty too, so every call takes the long way. Not for program code.
+struct PixelShortcut {
+    WORD dc = 0;
+    COLORREF* pixels = nullptr;
+    std::ptrdiff_t row_pixels = 0;
+    int clip_left = 0;
+    int clip_top = 0;
+    unsigned clip_width = 0;
+    unsigned clip_height = 0;
+    // The context's changed rectangle (for a memory context, a rectangle that nothing reads).
+    RECT* changed = nullptr;
+};
+extern PixelShortcut pixel_shortcut;
+
+// SetPixel the long way: finds the device context and its surface, and fills in the shortcut.
+COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color);
+// Makes the changed rectangle hold the pixel (x, y) as well.
+void grow_changed_rectangle(RECT& changed, int x, int y);
+
+}  // namespace platform
+
+// Returns the colour set, or CLR_INVALID outside the clip rectangle. Inline for the device
+// context drawn on last (see PixelShortcut).
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    const platform::PixelShortcut& shortcut = platform::pixel_shortcut;
+    const unsigned column = static_cast<unsigned>(x) - static_cast<unsigned>(shortcut.clip_left);
+    const unsigned row = static_cast<unsigned>(y) - static_cast<unsigned>(shortcut.clip_top);
+    if (dc.value() != shortcut.dc || column >= shortcut.clip_width || row >= shortcut.clip_height)
+        return platform::set_pixel_resolving(dc, x, y, color);
+    color &= 0x00FFFFFF;
+    shortcut.pixels[y * shortcut.row_pixels + x] = color;
+    const RECT& changed = *shortcut.changed;
+    if (x < changed.left || x >= changed.right || y < changed.top || y >= changed.bottom)
+        platform::grow_changed_rectangle(*shortcut.changed, x, y);
+    return color;
+}
+
 // CLR_INVALID outside the surface.
 COLORREF GetPixel(HDC dc, int x, int y);
 // With a pen: the outline on columns left and right - 1, rows top and bottom - 1, the inside

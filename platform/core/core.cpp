@@ -88,6 +88,7 @@ Core::Core(Backend& backend, const ResourceTable& resources)
     if (current_core != nullptr)
         throw std::logic_error("a window system session is already open");
     current_core = this;
+    pixel_shortcut = PixelShortcut{};
     state_->metrics = backend.system_metrics();
     add_stock_objects(*state_);
     register_system_classes();
@@ -106,6 +107,7 @@ Core::~Core() {
     classes_of_last_program() = state_->program_classes;
     discard_session();
     state_->backend.detach();
+    pixel_shortcut = PixelShortcut{};
     current_core = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Device contexts and GDI objects, and drawing on surfaces with our own pixel rules.
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,13 @@
 #include "platform/win_user.h"
 
 namespace platform {
+
+PixelShortcut pixel_shortcut;
+
+void drawing_targets_changed(CoreState& s) {
+    ++s.drawing_epoch;
+    pixel_shortcut = PixelShortcut{};
+}
 
 namespace {
 
@@ -68,7 +76,7 @@ void resolve_anew(CoreState& s, HDC dc) {
     s.resolved_epoch = s.drawing_epoch;
 }
 
-// Inlined into each drawing call, so that a SetPixel is one call into the window system.
+// Inlined into each drawing call.
 [[gnu::always_inline]] inline const DrawTarget& resolve(HDC dc) {
     CoreState& s = state();
     if (s.resolved_dc != dc.value() || s.resolved_epoch != s.drawing_epoch)
@@ -114,7 +122,7 @@ HDC add_dc(std::unique_ptr<DeviceContext> context) {
     CoreState& s = state();
     context->brush = HBRUSH(s.stock_objects[WHITE_BRUSH]);
     context->pen = HPEN(s.stock_objects[BLACK_PEN]);
-    ++s.drawing_epoch;
+    drawing_targets_changed(s);
     return HDC(s.device_contexts.add(std::move(context)));
 }
 
@@ -132,6 +140,9 @@ void flush_device_context(HDC dc) {
     if (!context || !context->dirty)
         return;
     context->dirty = false;
+    // The shortcut would grow the rectangle just reported instead of starting a new one.
+    if (pixel_shortcut.dc == dc.value())
+        pixel_shortcut = PixelShortcut{};
     if (find_window(context->window))
         state().backend.surface_changed(context->window, context->dirty_rect);
 }
@@ -159,7 +170,7 @@ int ReleaseDC(HWND, HDC dc) {
         return 0;
     flush_device_context(dc);
     state().device_contexts.remove(dc.value());
-    ++state().drawing_epoch;
+    drawing_targets_changed(state());
     return 1;
 }
 
@@ -176,7 +187,7 @@ BOOL DeleteDC(HDC dc) {
         return FALSE;
     flush_device_context(dc);
     state().device_contexts.remove(dc.value());
-    ++state().drawing_epoch;
+    drawing_targets_changed(state());
     return TRUE;
 }
 
@@ -206,7 +217,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (!found || found->stock || selected_anywhere(object))
         return FALSE;
     state().gdi_objects.remove(object.value());
-    ++state().drawing_epoch;
+    drawing_targets_changed(state());
     return TRUE;
 }
 
@@ -230,7 +241,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
                 return HGDIOBJ();
             previous = context->bitmap;
             context->bitmap = HBITMAP(object);
-            ++state().drawing_epoch;
+            drawing_targets_changed(state());
             break;
     }
     return previous;
@@ -246,18 +257,38 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
     return HBITMAP(SelectObject(dc, HGDIOBJ(bitmap)));
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+namespace platform {
+
+COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color) {
     const DrawTarget& target = resolve(dc);
     const RECT& clip = target.clip;
     if (!target.surface || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
         return CLR_INVALID;
     color &= 0x00FFFFFF;
-    target.surface->data()[static_cast<std::size_t>(y) *
-                               static_cast<std::size_t>(target.surface->width()) +
-                           static_cast<std::size_t>(x)] = color;
-    mark_dirty(*target.context, RECT{x, y, x + 1, y + 1});
+    Surface& surface = *target.surface;
+    surface.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width()) +
+                   static_cast<std::size_t>(x)] = color;
+    DeviceContext& context = *target.context;
+    mark_dirty(context, RECT{x, y, x + 1, y + 1});
+    // The context is now resolved and, unless it is a memory context, has a changed rectangle
+    // that the pixels after this one can grow.
+    static RECT unread_rectangle{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    pixel_shortcut = PixelShortcut{dc.value(),
+                                   surface.data(),
+                                   surface.width(),
+                                   clip.left,
+                                   clip.top,
+                                   static_cast<unsigned>(clip.right - clip.left),
+                                   static_cast<unsigned>(clip.bottom - clip.top),
+                                   context.memory ? &unread_rectangle : &context.dirty_rect};
     return color;
 }
+
+void grow_changed_rectangle(RECT& changed, int x, int y) {
+    changed = bounding(changed, RECT{x, y, x + 1, y + 1});
+}
+
+}  // namespace platform
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     DeviceContext* context = find_dc(dc);

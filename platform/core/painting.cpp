@@ -77,7 +77,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     const HDC dc = GetDC(handle);
     if (DeviceContext* context = state().device_contexts.find(dc.value())) {
         context->clip = update;
-        ++state().drawing_epoch;
+        drawing_targets_changed(state());
         context->from_paint = true;
     }
     paint->hdc = dc;

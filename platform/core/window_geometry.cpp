@@ -64,7 +64,7 @@ void resize_surface(WindowRecord& window) {
     const RECT& client = window.state.client_rect;
     window.surface.resize(client.right - client.left, client.bottom - client.top,
                           window.state.background);
-    ++state().drawing_epoch;
+    drawing_targets_changed(state());
 }
 
 void client_size_changed(HWND handle, WPARAM size_code) {

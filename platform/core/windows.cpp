@@ -78,7 +78,7 @@ void discard_session() {
     s.menus.clear();
     s.device_contexts.clear();
     s.gdi_objects.clear();
-    ++s.drawing_epoch;
+    drawing_targets_changed(s);
     s.icons.clear();
     s.queue.clear();
     s.timers.clear();
@@ -241,7 +241,7 @@ void destroy_tree(HWND handle) {
             s.device_contexts.remove(dc);
     }
     s.windows.remove(handle.value());
-    ++s.drawing_epoch;
+    drawing_targets_changed(s);
     s.backend.window_destroyed(handle);
 }
 

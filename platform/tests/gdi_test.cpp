@@ -1,7 +1,9 @@
 // Drawing: the exact pixels of Rectangle, SetPixel and BitBlt, clipping, objects and text.
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tests/headless_fixture.h"
 
@@ -190,6 +192,73 @@ TEST_F(GdiTest, OnlyTheNewestTextsDrawnAreKept) {
     ASSERT_EQ(log.size(), kept);
     EXPECT_EQ(log.front().text, "5");
     EXPECT_EQ(log.back().text, std::to_string(kept + 4));
+}
+
+// What the window system reports as changed is what a backend shows again: it must cover every
+// pixel drawn since the last report, and only those.
+class ChangeRecordingBackend : public platform::HeadlessBackend {
+  public:
+    void surface_changed(HWND, const RECT& rect) override { changes.push_back(rect); }
+    std::vector<RECT> changes;
+};
+
+LRESULT plain_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class ChangedRectangleTest : public ::testing::Test {
+  protected:
+    ChangedRectangleTest() {
+        platform::reset_platform_globals();
+        session_.emplace(backend);
+        WNDCLASS window_class;
+        window_class.lpfnWndProc = plain_procedure;
+        window_class.lpszClassName = "Plain";
+        RegisterClass(&window_class);
+        window = CreateWindow("Plain", "", WS_POPUP | WS_VISIBLE, 0, 0, 8, 6, HWND(), HMENU(),
+                              session_->instance(), nullptr);
+        platform::dispatch_pending_messages();
+        backend.changes.clear();
+    }
+    ~ChangedRectangleTest() override {
+        session_.reset();
+        platform::reset_platform_globals();
+    }
+    static std::string text(const std::vector<RECT>& rects) {
+        std::string out;
+        for (const RECT& r : rects) {
+            out += std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                   std::to_string(r.right) + "," + std::to_string(r.bottom) + " ";
+        }
+        return out;
+    }
+    ChangeRecordingBackend backend;
+    HWND window;
+
+  private:
+    std::optional<platform::Session> session_;
+};
+
+TEST_F(ChangedRectangleTest, PixelsAreReportedOncePerFlushAndEachReportStartsAfresh) {
+    HDC dc = GetDC(window);
+    SetPixel(dc, 2, 1, R);
+    SetPixel(dc, 5, 3, R);
+    SetPixel(dc, 1, 4, R);
+    SetPixel(dc, 3, 2, R);  // inside what is already changed
+    SetPixel(dc, 9, 9, R);  // clipped: not a change
+    ReleaseDC(window, dc);
+    EXPECT_EQ(text(backend.changes), "1,1,6,5 ");
+
+    backend.changes.clear();
+    dc = GetDC(window);
+    SetPixel(dc, 3, 3, R);
+    MSG msg;
+    PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE);  // shows what was drawn so far
+    SetPixel(dc, 6, 0, R);
+    SetPixel(dc, 7, 1, R);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(text(backend.changes), "3,3,4,4 6,0,8,2 ");
+    EXPECT_EQ(backend.pixel(window, 7, 1), R);
 }
 
 }  // namespace

@@ -144,8 +144,9 @@ struct CoreState {
     HandleTable<DeviceContext> device_contexts;
     // Counts the changes that can alter what a device context draws on or where it may draw:
     // device contexts made or released, a bitmap selected, a paint's clip set, a surface resized
-    // or a window destroyed. A drawing call keeps the last device context it resolved, with the
-    // count it was resolved at, and resolves again only when either differs.
+    // or a window destroyed (drawing_targets_changed). A drawing call keeps the last device
+    // context it resolved, with the count it was resolved at, and resolves again only when
+    // either differs.
     std::uint64_t drawing_epoch = 1;
     WORD resolved_dc = 0;
     std::uint64_t resolved_epoch = 0;
@@ -212,6 +213,8 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void post_at(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
 void resize_surface(WindowRecord& window);
 COLORREF brush_color(HBRUSH brush, bool* hollow = nullptr);
+// Counts one more change in drawing_epoch and empties SetPixel's shortcut.
+void drawing_targets_changed(CoreState& s);
 void flush_device_context(HDC dc);
 void flush_all_device_contexts();
 // Sends WM_SIZE (and invalidates) when the client size differs from the surface's.
