@@ -96,12 +96,17 @@ double step_alone_seconds() {
 
 enum class RunMode { running, hidden };
 
+std::int16_t scale_during_run = 0;
+
 // Seconds the program's loop takes for the same generations, from the first tick on.
 double run_loop_seconds(RunMode mode) {
     run_state = 0;
     scale_shift = 1;
     LargeScreenBackend backend;
     backend.then([](platform::HeadlessBackend& b) { b.resize_client(main_hwnd, 1024, 1024); });
+    // The settings put the view at their own scale; scale 1 is chosen as a user does, before
+    // the soup is placed in the view it gives.
+    backend.then([](platform::HeadlessBackend& b) { b.type_char('1'); });
     backend.then([](platform::HeadlessBackend& b) {
         b.type_char('f');  // no frame delay
         place_soup();
@@ -118,6 +123,7 @@ double run_loop_seconds(RunMode mode) {
     backend.set_poll_hook([&](platform::HeadlessBackend& b) {
         if (!first_tick && generation_count >= 1) {
             first_tick = now_seconds();
+            scale_during_run = scale_shift;
         }
         if (!quitting && generation_count >= 1 + generations) {
             seconds = now_seconds() - *first_tick;
@@ -139,6 +145,10 @@ void BM_RunLoop(benchmark::State& state, RunMode mode) {
     for (auto _ : state) {
         const double alone = step_alone_seconds();
         const double loop = run_loop_seconds(mode);
+        if (scale_during_run != 1) {
+            state.SkipWithError("the run was not at scale 1");
+            return;
+        }
         state.SetIterationTime(loop);
         report_rate(state, loop, alone);
     }
