@@ -5,7 +5,7 @@
 // Rectangles, pixels and blits are drawn by our own code; text is drawn by the backend into the
 // surface and recorded (window, position, text, colour) for tests.
 
-#include <cstddef>
+#include <cstdint>
 
 #include "platform/win_types.h"
 
@@ -48,27 +48,27 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 namespace platform {
 
-// The device context SetPixel drew on last, so that the pixels after the first are written
-// inline: a frame of the run sets hundreds of thousands. The core fills it in after a pixel set
-// the long way and empties it whenever the context's surface, clip or changed rectangle may
-// change; empty, its clip is empty too, so every call takes the long way. Not for program code.
+// The device context SetPixel drew on last, so that most pixels of a paint are written inline:
+// a frame of the run sets hundreds of thousands. It holds the context's pixels and the part of
+// them in which a pixel needs no bookkeeping: inside the clip and inside the rectangle already
+// marked as changed (for a memory context, which marks nothing, the whole clip). A pixel outside
+// it takes the long way, which grows the changed rectangle and the shortcut with it. The core
+// empties the shortcut whenever the context's surface, clip or changed rectangle may change
+// otherwise; empty, it holds no pixel. Not for program code.
 struct PixelShortcut {
     WORD dc = 0;
     COLORREF* pixels = nullptr;
-    std::ptrdiff_t row_pixels = 0;
-    int clip_left = 0;
-    int clip_top = 0;
-    unsigned clip_width = 0;
-    unsigned clip_height = 0;
-    // The context's changed rectangle (for a memory context, a rectangle that nothing reads).
-    RECT* changed = nullptr;
+    std::int64_t row_pixels = 0;
+    // 64-bit, so that the compiler knows a pixel written cannot change them.
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
 };
 extern PixelShortcut pixel_shortcut;
 
 // SetPixel the long way: finds the device context and its surface, and fills in the shortcut.
 COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color);
-// Makes the changed rectangle hold the pixel (x, y) as well.
-void grow_changed_rectangle(RECT& changed, int x, int y);
 
 }  // namespace platform
 
@@ -76,15 +76,12 @@ void grow_changed_rectangle(RECT& changed, int x, int y);
 // context drawn on last (see PixelShortcut).
 inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     const platform::PixelShortcut& shortcut = platform::pixel_shortcut;
-    const unsigned column = static_cast<unsigned>(x) - static_cast<unsigned>(shortcut.clip_left);
-    const unsigned row = static_cast<unsigned>(y) - static_cast<unsigned>(shortcut.clip_top);
-    if (dc.value() != shortcut.dc || column >= shortcut.clip_width || row >= shortcut.clip_height)
+    const auto column = static_cast<std::uint64_t>(x - shortcut.left);
+    const auto row = static_cast<std::uint64_t>(y - shortcut.top);
+    if (dc.value() != shortcut.dc || column >= shortcut.width || row >= shortcut.height)
         return platform::set_pixel_resolving(dc, x, y, color);
     color &= 0x00FFFFFF;
     shortcut.pixels[y * shortcut.row_pixels + x] = color;
-    const RECT& changed = *shortcut.changed;
-    if (x < changed.left || x >= changed.right || y < changed.top || y >= changed.bottom)
-        platform::grow_changed_rectangle(*shortcut.changed, x, y);
     return color;
 }
 

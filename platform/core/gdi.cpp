@@ -1,7 +1,6 @@
 // Device contexts and GDI objects, and drawing on surfaces with our own pixel rules.
 
 #include <algorithm>
-#include <climits>
 #include <string_view>
 #include <utility>
 
@@ -140,7 +139,7 @@ void flush_device_context(HDC dc) {
     if (!context || !context->dirty)
         return;
     context->dirty = false;
-    // The shortcut would grow the rectangle just reported instead of starting a new one.
+    // The shortcut would leave out of the next report the pixels inside the one just made.
     if (pixel_shortcut.dc == dc.value())
         pixel_shortcut = PixelShortcut{};
     if (find_window(context->window))
@@ -270,22 +269,15 @@ COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color) {
                    static_cast<std::size_t>(x)] = color;
     DeviceContext& context = *target.context;
     mark_dirty(context, RECT{x, y, x + 1, y + 1});
-    // The context is now resolved and, unless it is a memory context, has a changed rectangle
-    // that the pixels after this one can grow.
-    static RECT unread_rectangle{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const RECT free = context.memory ? clip : intersect(context.dirty_rect, clip);
     pixel_shortcut = PixelShortcut{dc.value(),
                                    surface.data(),
                                    surface.width(),
-                                   clip.left,
-                                   clip.top,
-                                   static_cast<unsigned>(clip.right - clip.left),
-                                   static_cast<unsigned>(clip.bottom - clip.top),
-                                   context.memory ? &unread_rectangle : &context.dirty_rect};
+                                   free.left,
+                                   free.top,
+                                   static_cast<std::uint64_t>(free.right - free.left),
+                                   static_cast<std::uint64_t>(free.bottom - free.top)};
     return color;
-}
-
-void grow_changed_rectangle(RECT& changed, int x, int y) {
-    changed = bounding(changed, RECT{x, y, x + 1, y + 1});
 }
 
 }  // namespace platform
