@@ -26,11 +26,10 @@ class CellPainter {
     // (x, y) is the top-left pixel of the cell.
     void draw_live(int x, int y);
     void draw_dead(int x, int y);
-    // In pixel mode only: the cell's one pixel, live (1) or dead (0). Inline and without a
-    // branch on the cell's state, since at scale 1 a frame of the run draws many thousands.
-    void draw_pixel(int x, int y, unsigned live) const {
-        SetPixel(dc_, x, y, pixel_colors_[live]);
-    }
+    // In pixel mode the caller draws each cell as one pixel of dc() in pixel_color(live): at
+    // scale 1 a frame of the run draws many thousands, and the colours are best kept at hand.
+    HDC dc() const { return dc_; }
+    COLORREF pixel_color(unsigned live) const { return pixel_colors_[live]; }
 
     DrawMode mode() const { return mode_; }
     int cell_side() const { return cell_side_; }

@@ -1,7 +1,10 @@
 #include "display/cell_renderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
+#include <type_traits>
 
 #include "display/blend_table.h"
 #include "display/cell_painter.h"
@@ -27,7 +30,8 @@ std::int32_t view_cells(std::int16_t client_pixels) {
 bool within_margin(std::uint32_t offset, std::int32_t cells) {
     const std::int64_t limit = std::int64_t{cells} + 16;
     const std::uint32_t shifted = offset + 8;
-    return shifted > 0 && std::int64_t{shifted} < limit;
+    // Both tests are made, with no branch between them: the renderer tests every box.
+    return (shifted > 0) & (std::int64_t{shifted} < limit);
 }
 
 // A box's cells (or old cells) as one word: bit 8r + c is the cell in row r, column c.
@@ -35,45 +39,90 @@ std::uint64_t as_one_word(const std::uint32_t (&words)[2]) {
     return std::uint64_t{words[0]} | (std::uint64_t{words[1]} << 32);
 }
 
-// Calls draw(x, y, live) for the cells of the box whose bits are set in `which`, (x, y) being
-// the cell's top-left pixel and live the cell's bit of the box's cells; `which` is laid out as
-// as_one_word lays out the cells.
-template <typename DrawCell>
-void draw_box_cells(const Box& box, int side, std::uint64_t which, DrawCell& draw) {
-    // A visible box lies within one box of the view, so its offsets are small signed values.
-    const int left = static_cast<std::int32_t>(box.x - view_x) * side;
-    const int top = static_cast<std::int32_t>(box.y - view_y) * side;
-    const std::uint64_t live = as_one_word(box.cells);
-    // One loop over the box's cells rather than one per row: the loop's end is the one branch
-    // that cannot be foreseen, and it comes once per box.
+// The cells of one box to draw: the box's top-left pixel, the bits of the cells to draw and the
+// bits of the live cells, both laid out as as_one_word lays out the cells.
+struct BoxToDraw {
+    int left;
+    int top;
+    std::uint64_t which;
+    std::uint64_t live;
+};
+
+// Calls draw(x, y, live) for the cells of the box, (x, y) being the cell's top-left pixel and
+// live 1 for a live cell. One loop over the box's cells rather than one per row: the loop's end
+// is the one branch that cannot be foreseen, and it comes once per box.
+template <typename Side, typename DrawCell>
+void draw_box_cells(const BoxToDraw& box, Side side, DrawCell& draw) {
+    std::uint64_t which = box.which;
     while (which != 0) {
         const int bit = std::countr_zero(which);
         which &= which - 1;
-        draw(left + (bit & 7) * side, top + (bit >> 3) * side,
-             static_cast<unsigned>(live >> bit) & 1u);
+        draw(box.left + (bit & 7) * side, box.top + (bit >> 3) * side,
+             static_cast<unsigned>(box.live >> bit) & 1u);
     }
 }
 
-// For every visible box: which(box) gives the bits of the cells to draw, and draw_box_cells
-// draws them with the painter. The mode is chosen once per paint, so that at scale 1 the cell
-// loop is a plain pixel write.
+// For every visible box: which(box) gives the bits of the cells to draw, and draw(x, y, live)
+// draws one cell; side is the cell's side in pixels.
+//
+// The records are walked in their order, which is close to row by row for a plane made row by
+// row, so the surface's lines are written in order rather than all over the picture. The walk
+// goes in two passes over a run of records: the first notes the boxes with cells to draw, with
+// no branch on the plane (whether a record is in use, visible or changed are masks, and every
+// box is written to the list, which only moves on past one to keep); the second draws the boxes
+// noted. On a settled plane most boxes have nothing to draw and those that have are few, so a
+// branch per box would be mispredicted about as often as it is taken.
+template <typename CellsToDraw, typename Side, typename DrawCell>
+void draw_visible_boxes(CellsToDraw which, Side side, DrawCell draw) {
+    static const Box no_box{};
+    const std::int32_t columns = view_cells(client_width);
+    const std::int32_t rows = view_cells(client_height);
+    const std::uint32_t origin_x = view_x;
+    const std::uint32_t origin_y = view_y;
+    constexpr std::size_t run = 256;
+    BoxToDraw noted[run];
+    const std::span<Box* const> slots = record_slots();
+    for (std::size_t start = 0; start < slots.size(); start += run) {
+        const std::size_t end = std::min(slots.size(), start + run);
+        std::size_t count = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            // A record not in use reads as an empty box, chosen by a mask rather than a branch.
+            const auto slot = reinterpret_cast<std::uintptr_t>(slots[i]);
+            const std::uintptr_t unused = std::uintptr_t{0} - std::uintptr_t{slot == 0};
+            const Box* box = reinterpret_cast<const Box*>(
+                slot | (unused & reinterpret_cast<std::uintptr_t>(&no_box)));
+            const std::uint32_t dx = box->x - origin_x;
+            const std::uint32_t dy = box->y - origin_y;
+            const bool visible = within_margin(dx, columns) & within_margin(dy, rows);
+            // A visible box lies within one box of the view, so its offsets are small signed
+            // values; the others' offsets are computed without overflow and never used.
+            const auto pixel_side = static_cast<std::uint32_t>(side);
+            noted[count] =
+                BoxToDraw{static_cast<std::int32_t>(dx * pixel_side),
+                          static_cast<std::int32_t>(dy * pixel_side),
+                          which(*box) & (std::uint64_t{0} - visible), as_one_word(box->cells)};
+            count += noted[count].which != 0;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            draw_box_cells(noted[k], side, draw);
+        }
+    }
+}
+
+// Draws the cells which(box) gives for every visible box with the painter. The mode is chosen
+// once per paint, so that at scale 1 the cell loop is a plain pixel write of one of two colours.
 template <typename CellsToDraw>
-void draw_visible_boxes(CellPainter& painter, CellsToDraw which) {
-    const auto each_box = [&](auto draw) {
-        const int side = painter.cell_side();
-        // In record order the boxes come close to row by row, so the surface's lines are
-        // written in order rather than all over the picture.
-        for_each_box_in_record_order([&](const Box* box) {
-            const std::uint64_t bits = which(*box);
-            if (bits != 0 && box_visible(box)) {
-                draw_box_cells(*box, side, bits, draw);
-            }
-        });
-    };
+void draw_cells(CellPainter& painter, CellsToDraw which) {
     if (painter.mode() == DrawMode::pixel) {
-        each_box([&painter](int x, int y, unsigned live) { painter.draw_pixel(x, y, live); });
+        const HDC dc = painter.dc();
+        const COLORREF dead_color = painter.pixel_color(0);
+        const COLORREF live_color = painter.pixel_color(1);
+        draw_visible_boxes(which, std::integral_constant<int, 1>{},
+                           [dc, dead_color, live_color](int x, int y, unsigned live) {
+                               SetPixel(dc, x, y, live ? live_color : dead_color);
+                           });
     } else {
-        each_box([&painter](int x, int y, unsigned live) {
+        draw_visible_boxes(which, painter.cell_side(), [&painter](int x, int y, unsigned live) {
             if (live) {
                 painter.draw_live(x, y);
             } else {
@@ -102,14 +151,13 @@ void paint_changed(HDC dc) {
     }
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(),
                         CellPainter::Cells::live_and_dead);
-    draw_visible_boxes(painter, [](const Box& box) {
-        return as_one_word(box.cells) ^ as_one_word(box.old_cells);
-    });
+    draw_cells(painter,
+               [](const Box& box) { return as_one_word(box.cells) ^ as_one_word(box.old_cells); });
 }
 
 void paint_all(HDC dc) {
     CellPainter painter(dc, scale_shift, cells_3d, choose_draw_color(), CellPainter::Cells::live);
-    draw_visible_boxes(painter, [](const Box& box) { return as_one_word(box.cells); });
+    draw_cells(painter, [](const Box& box) { return as_one_word(box.cells); });
 }
 
 void paint_cell(HDC dc, std::uint32_t x, std::uint32_t y, int live) {

@@ -156,9 +156,12 @@ void BM_RecordOrderWalk(benchmark::State& state) {
     Frame frame(static_cast<std::int16_t>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         std::uint32_t changed = 0;
-        for_each_box_in_record_order([&changed](const Box* box) {
-            changed |= (box->cells[0] ^ box->old_cells[0]) | (box->cells[1] ^ box->old_cells[1]);
-        });
+        for (const Box* box : record_slots()) {
+            if (box != nullptr) {
+                changed |=
+                    (box->cells[0] ^ box->old_cells[0]) | (box->cells[1] ^ box->old_cells[1]);
+            }
+        }
         benchmark::DoNotOptimize(changed);
     }
     state.counters["boxes"] = static_cast<double>(box_count);

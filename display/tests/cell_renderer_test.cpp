@@ -233,8 +233,8 @@ TEST_F(CellRendererTest, FramesOfARunShowExactlyThePlane) {
     for (const std::int16_t scale : {std::int16_t{1}, std::int16_t{2}}) {
         SCOPED_TRACE(scale);
         const int side = 1 << (scale - 1);
-        constexpr int columns = 160;
-        constexpr int rows = 96;
+        constexpr int columns = 256;
+        constexpr int rows = 160;
         const HWND canvas = make_canvas(columns * side, rows * side, scale);
         background_color = RGB(250, 250, 240);
         view_x = origin;
@@ -249,7 +249,7 @@ TEST_F(CellRendererTest, FramesOfARunShowExactlyThePlane) {
                 }
             }
         }
-        ASSERT_GT(box_count, 64u) << "more than the first slab of records";
+        ASSERT_GT(box_count, 300u) << "records of several slabs";
         fill(canvas, background_color);
         paint_all_into(canvas);
         for (int generation = 1; generation <= 40; ++generation) {
