@@ -132,12 +132,22 @@ void link_neighbours(uint32_t index, uint64_t cells) {
 // read anew for every box. The list stays as it is: should a creation fail, the next step visits
 // the same boxes again (those already linked need nothing more then).
 [[gnu::noinline]] void link_listed() {
-    sort_into_list_order(step_mirror.visits, step_mirror.link_count);
+    StepMirror& m = step_mirror;
+    // Boxes released since they were listed leave the list first.
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < m.link_count; ++i) {
+        const uint32_t index = m.visits[i];
+        if (m.records[index] != nullptr) {
+            m.visits[listed++] = index;
+        } else {
+            m.marks[index] &= static_cast<uint8_t>(~linking_mark);
+        }
+    }
+    m.link_count = listed;
+    sort_into_list_order(m.visits, listed);
     for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
         const uint32_t index = step_mirror.visits[i];
-        if (step_mirror.records[index] != nullptr) {  // else released since it was listed
-            link_neighbours(index, step_mirror.cells[index]);
-        }
+        link_neighbours(index, step_mirror.cells[index]);
     }
 }
 

@@ -15,9 +15,10 @@ struct NextStateTotals {
     uint32_t released;  // boxes due for release, listed at the top of m.visits
 };
 
-// For every mirror index 1..last: computes the next cells from m.cells and the links into
-// m.old_cells, and for a box in use updates the mirror's empty steps and stores into the record
-// the old cells, cells and empty steps where any of them changes. A box in use whose next cells
+// For every mirror index 1..last, in groups of four (the mirror has room for the last group):
+// computes the next cells from m.cells and the links into m.old_cells, updates the mirror's
+// empty steps, and stores the old cells, cells and empty steps into the records of a group when
+// any of them changes for any box of the group. A box in use whose next cells
 // lack a link goes on the link list, which is made anew (m.link_count, the marks); a box due for
 // release is listed at the top of m.visits, the last one at m.visits[m.capacity - 1]. Indices not
 // in use compute 0 from their empty entries. Four boxes at a time with AVX2 where the processor

@@ -50,6 +50,11 @@ void for_each_array(StepMirror& m, F&& f) {
     f(m.order);
 }
 
+// Words of order_bits for a capacity.
+uint32_t order_words(uint32_t capacity) {
+    return capacity / 64 + 1;
+}
+
 // Clears the neighbour's link back to a released box.
 void unlink_neighbour(uint32_t* back, uint32_t neighbour, uint32_t released) {
     if (back[neighbour] == released) {
@@ -82,6 +87,8 @@ bool reserve_mirror_indices(uint32_t last_index) {
     bool complete = true;
     for_each_array(m,
                    [&](auto*& array) { complete = complete && grow(array, m.capacity, capacity); });
+    complete = complete && grow(m.order_bits, m.capacity == 0 ? 0 : order_words(m.capacity),
+                                order_words(capacity));
     if (!complete) {
         return false;
     }
@@ -284,14 +291,36 @@ void compact_mirror_order() {
 }
 
 void sort_into_list_order(uint32_t* indices, uint32_t count) {
-    const uint32_t* position = step_mirror.order_position;
-    std::sort(indices, indices + count,
-              [position](uint32_t a, uint32_t b) { return position[a] > position[b]; });
+    StepMirror& m = step_mirror;
+    const uint32_t* position = m.order_position;
+    if (count <= 32) {
+        std::sort(indices, indices + count,
+                  [position](uint32_t a, uint32_t b) { return position[a] > position[b]; });
+        return;
+    }
+    // The list order is the creation order backwards, and order positions are unique: mark each
+    // box's position in a bitmap and read the bitmap from the top. No comparison to mispredict,
+    // and a pass of order_size / 64 words.
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = position[indices[i]];
+        m.order_bits[at >> 6] |= uint64_t{1} << (at & 63);
+    }
+    uint32_t sorted = 0;
+    for (uint32_t word = (m.order_size + 63) / 64; word-- > 0;) {
+        uint64_t bits = m.order_bits[word];
+        m.order_bits[word] = 0;
+        while (bits != 0) {
+            const unsigned top = 63 - static_cast<unsigned>(__builtin_clzll(bits));
+            indices[sorted++] = m.order[word * 64 + top];
+            bits &= ~(uint64_t{1} << top);
+        }
+    }
 }
 
 void release_mirror() {
     StepMirror& m = step_mirror;
     for_each_array(m, [](auto*& array) { std::free(array); });
+    std::free(m.order_bits);
     m = StepMirror{};
 }
 
@@ -398,6 +427,11 @@ std::string step_mirror_fault(PendingEdits pending) {
     }
     if (!once_each(m.edited, m.edited_count, edited_mark)) {
         return "the edited list holds an unmarked box or one box twice";
+    }
+    for (uint32_t word = 0; m.capacity != 0 && word < order_words(m.capacity); ++word) {
+        if (m.order_bits[word] != 0) {
+            return "the order bitmap is not clear";
+        }
     }
     if (m.capacity != 0 && (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 ||
                             m.right[0] != 0 || m.marks[0] != 0)) {

@@ -65,6 +65,8 @@ struct StepMirror {
     uint32_t* visits = nullptr;
 
     uint32_t* order = nullptr;  // mirror indices of the boxes in use, oldest first; 0 = released
+    uint64_t* order_bits = nullptr;  // scratch of sort_into_list_order: a bit per order position,
+                                     // all 0 between calls (capacity / 64 + 1 words)
     uint32_t order_size = 0;
     uint32_t holes = 0;     // released boxes still in `order`
     uint32_t edited_count = 0;
@@ -154,7 +156,7 @@ void take_noted_edits();
 void renumber_mirror();
 // Removes released boxes from the creation order, keeping the order of the others.
 void compact_mirror_order();
-// Sorts mirror indices into list order (newest box first).
+// Sorts mirror indices of boxes in use, each at most once, into list order (newest box first).
 void sort_into_list_order(uint32_t* indices, uint32_t count);
 // Every record went back to the heap: the mirror is emptied and its memory released.
 void release_mirror();
