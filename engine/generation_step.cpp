@@ -196,7 +196,7 @@ void generation_step() {
     check_mirror(PendingEdits::noted);
 #endif
     take_noted_edits();
-    if (step_mirror.free_count > step_mirror.used / 8) {
+    if (step_mirror.free_count > step_mirror.used / 16) {
         renumber_mirror();
     } else if (step_mirror.holes > step_mirror.order_size / 4) {
         compact_mirror_order();
