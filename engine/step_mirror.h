@@ -12,7 +12,9 @@
 //
 // The mirror is a set of parallel arrays (one field of every box per array): the next-state pass
 // reads the cells and links of nine boxes per box, and packed arrays keep those few bytes per box
-// in cache where whole records would not fit.
+// in cache where whole records would not fit. Per index they hold 62 bytes and a bit (cells 8,
+// old cells 8, empty steps 4, links 16, missing links 1, marks 1, record 8, order position 4,
+// order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass walks 46 of them.
 //
 // What keeps the mirror equal to the records between steps:
 //   - the step writes both (the next-state pass computes from the mirror and stores into a
