@@ -10,6 +10,7 @@
 #include "display/raised_cell_bitmaps.h"
 #include "display/run_state.h"
 #include "display/status_window.h"
+#include "engine/box.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
@@ -138,6 +139,7 @@ void DisplayTest::set_settled_cells(
     for (Box* box = box_list; box != nullptr; box = box->list_next) {
         box->old_cells[0] = box->cells[0];
         box->old_cells[1] = box->cells[1];
+        note_box_edited(box);
     }
 }
 
