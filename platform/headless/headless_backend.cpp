@@ -19,6 +19,14 @@ std::uint64_t steady_milliseconds() {
                                           .count());
 }
 
+// Sleeps until the steady clock reaches the given whole millisecond, that is until the real clock
+// reads that millisecond. Sleeping for the difference of two whole-millisecond readings would
+// wake up to a millisecond late: part of the current millisecond has already gone by.
+void sleep_until_steady_millisecond(std::uint64_t millisecond) {
+    using clock = std::chrono::steady_clock;
+    std::this_thread::sleep_until(clock::time_point(std::chrono::milliseconds(millisecond)));
+}
+
 int default_message_box_answer(UINT type) {
     switch (type & MB_TYPEMASK) {
         case MB_ABORTRETRYIGNORE:
@@ -47,6 +55,14 @@ DWORD HeadlessBackend::clock() const {
     if (clock_kind_ == Clock::manual)
         return manual_clock_;
     return static_cast<DWORD>(steady_milliseconds() - real_clock_start_ms_);
+}
+
+void HeadlessBackend::sleep_until_clock_reads(DWORD time) const {
+    const std::uint64_t now_ms = steady_milliseconds();
+    const auto wait =
+        static_cast<std::int32_t>(time - static_cast<DWORD>(now_ms - real_clock_start_ms_));
+    if (wait > 0)
+        sleep_until_steady_millisecond(now_ms + static_cast<std::uint64_t>(wait));
 }
 
 void HeadlessBackend::advance_clock(DWORD milliseconds) {
@@ -113,8 +129,8 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         if (clock_kind_ == Clock::manual) {
             if (!before(until, manual_clock_))
                 manual_clock_ = until;
-        } else if (const std::int32_t wait = static_cast<std::int32_t>(until - clock()); wait > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        } else {
+            sleep_until_clock_reads(until);
         }
         consecutive_stalls_ = 0;
         return;
@@ -141,13 +157,12 @@ void HeadlessBackend::wait_for_input(std::optional<DWORD> deadline) {
         return;
     }
     if (deadline) {
-        const std::int32_t wait = static_cast<std::int32_t>(*deadline - clock());
         if (clock_kind_ == Clock::real) {
-            if (wait > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            sleep_until_clock_reads(*deadline);
             consecutive_stalls_ = 0;
             return;
         }
+        const std::int32_t wait = static_cast<std::int32_t>(*deadline - clock());
         if (*deadline <= idle_time_limit_ || wait <= 0) {
             if (wait > 0)
                 manual_clock_ = *deadline;

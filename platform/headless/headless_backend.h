@@ -137,6 +137,8 @@ class HeadlessBackend : public Backend, public UserDriver {
         std::size_t record;  // index into the matching record list
     };
     bool answer_pending_request();
+    // The real clock only: returns once clock() reads at least `time` (at once if it does).
+    void sleep_until_clock_reads(DWORD time) const;
     Core& attached_core() const;
     Core& driven_core() const override { return attached_core(); }
     void pointer_moved(POINT screen_point) override { cursor_ = screen_point; }
