@@ -6,6 +6,28 @@
 
 namespace platform {
 
+namespace {
+
+// Whether every pixel in [first, last) is the colour. Blocks of pixels are compared with no
+// branch inside a block, so that the test runs at the speed of reading memory.
+bool holds_only(const COLORREF* first, const COLORREF* last, COLORREF color) {
+    constexpr std::ptrdiff_t block = 16;
+    while (last - first >= block) {
+        COLORREF differences = 0;
+        for (std::ptrdiff_t i = 0; i < block; ++i)
+            differences |= first[i] ^ color;
+        if (differences != 0)
+            return false;
+        first += block;
+    }
+    COLORREF differences = 0;
+    for (; first != last; ++first)
+        differences |= *first ^ color;
+    return differences == 0;
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, COLORREF fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -32,7 +54,17 @@ void Surface::fill(const RECT& rect, COLORREF color) {
     const int bottom = std::min(rect.bottom, height_);
     if (left >= right)
         return;
-    for (int y = top; y < bottom; ++y) {
+    int y = top;
+    // Rows that already hold the colour are only read: a window erased again and again (a
+    // status line under a running count) then dirties no memory. The first row that differs
+    // ends the reading; from there on every row is written.
+    for (; y < bottom; ++y) {
+        const COLORREF* row =
+            pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        if (!holds_only(row + left, row + right, color))
+            break;
+    }
+    for (; y < bottom; ++y) {
         COLORREF* row =
             pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         std::fill(row + left, row + right, color);
