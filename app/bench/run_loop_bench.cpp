@@ -12,11 +12,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "app/command_ids.h"
 #include "app/main_window_globals.h"
@@ -32,6 +35,7 @@
 #include "engine/rule_tables.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
+#include "platform/win_profile.h"
 #include "platform/windows_api.h"
 
 namespace morvel {
@@ -51,6 +55,29 @@ class LargeScreenBackend : public platform::HeadlessBackend {
         metrics.screen_height = 1200;
         return metrics;
     }
+};
+
+// An empty settings folder for one run of the program, removed after it. Every run starts from
+// the default settings, whatever an earlier run or a user of this machine left in theirs (a
+// Boxes View shown, colour advance, raised cells), and none writes to theirs.
+class FreshSettings {
+  public:
+    FreshSettings()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("morvel-bench-settings-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        platform::set_profile_directory(folder_);
+    }
+    ~FreshSettings() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    FreshSettings(const FreshSettings&) = delete;
+    FreshSettings& operator=(const FreshSettings&) = delete;
+
+  private:
+    std::filesystem::path folder_;
 };
 
 double now_seconds() {
@@ -102,6 +129,7 @@ std::int16_t scale_during_run = 0;
 double run_loop_seconds(RunMode mode) {
     run_state = 0;
     scale_shift = 1;
+    const FreshSettings settings;
     LargeScreenBackend backend;
     backend.then([](platform::HeadlessBackend& b) { b.resize_client(main_hwnd, 1024, 1024); });
     // The settings put the view at their own scale; scale 1 is chosen as a user does, before
@@ -166,6 +194,7 @@ BENCHMARK_CAPTURE(BM_RunLoop, Running, RunMode::running)
 void BM_Idle(benchmark::State& state) {
     for (auto _ : state) {
         run_state = 0;
+        const FreshSettings settings;
         LargeScreenBackend backend;
         std::uint32_t generation_before = 0;
         double cpu_before = 0;
