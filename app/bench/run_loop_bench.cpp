@@ -44,6 +44,9 @@ namespace {
 constexpr int soup_size = 1024;
 constexpr double soup_density = 0.35;
 constexpr std::uint32_t generations = 1000;
+// The view's origin when the soup is placed, in both measurements: the soup's cells then fall on
+// the same boxes of the plane, so that the steps do the same work.
+constexpr std::uint32_t soup_origin = 2100000000;
 
 // A screen large enough for a 1024 x 1024 client area with its frame, caption and menu.
 class LargeScreenBackend : public platform::HeadlessBackend {
@@ -109,7 +112,7 @@ void place_soup() {
 double step_alone_seconds() {
     plane_init();
     build_rule_tables();
-    view_x = view_y = 2100000000;
+    view_x = view_y = soup_origin;
     place_soup();
     generation_step();
     const double start = now_seconds();
@@ -137,6 +140,8 @@ double run_loop_seconds(RunMode mode) {
     backend.then([](platform::HeadlessBackend& b) { b.type_char('1'); });
     backend.then([](platform::HeadlessBackend& b) {
         b.type_char('f');  // no frame delay
+        // The resize kept the view's centre, which moved its origin off the boxes' grid.
+        view_x = view_y = soup_origin;
         place_soup();
         mark_all_changed(1);
     });
