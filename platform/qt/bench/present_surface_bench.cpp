@@ -1,14 +1,14 @@
 // What it costs to show a changed surface: the program has drawn into a window's client surface
 // and the backend repaints the changed rectangle (update, paint event, copy into the backing
 // store, flush to the platform): the whole of a 1920x1080 or 640x480 surface, or 64x64 pixels
-// of a 1920x1080 one.
+// of a 1920x1080 one. And what a line of text costs to draw.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
@@ -92,6 +92,27 @@ void BM_PresentSmallChangeIn1920x1080(benchmark::State& state) {
     present_changed_surface(state, 1920, 1080, 64, 64);
 }
 BENCHMARK(BM_PresentSmallChangeIn1920x1080)->Unit(benchmark::kMillisecond);
+
+// A line of text drawn into a window's surface with TextOut, as a status line is drawn at every
+// generation of a run: the glyphs are rendered, nothing is presented.
+void BM_TextOutOfAStatusLine(benchmark::State& state) {
+    platform::qt::QtBackend backend;
+    platform::Session session(backend);
+    WNDCLASS window_class;
+    window_class.lpfnWndProc = plain_procedure;
+    window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    window_class.lpszClassName = "Bench";
+    RegisterClass(&window_class);
+    const HWND window = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 400, 24, HWND(),
+                                     HMENU(), session.instance(), nullptr);
+    const HDC dc = GetDC(window);
+    constexpr char line[] = "Generations:   1234, Boxes:  16384";
+    for (auto _ : state)
+        TextOut(dc, 0, 0, line, static_cast<int>(sizeof line - 1));
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+}
+BENCHMARK(BM_TextOutOfAStatusLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
