@@ -45,6 +45,7 @@ template <bool life>
     const uint32_t* __restrict down = m.down;
     const uint32_t* __restrict left = m.left;
     const uint32_t* __restrict right = m.right;
+    const Corners* __restrict corners = m.corners;
     Box* const* __restrict records = m.records;
     uint32_t* __restrict empty_steps = m.empty_steps;
     uint8_t* __restrict marks = m.marks;
@@ -58,22 +59,20 @@ template <bool life>
     uint32_t released_count = 0;
 
     for (uint32_t index = 1; index <= last; index += 4) {
-        uint32_t u[4], d[4];
+        // All eight neighbours' indices are at hand without following a link: the cell loads
+        // of the four boxes are independent of each other.
         Four now{}, cu{}, cd{}, cl{}, cr{}, cul{}, cur{}, cdl{}, cdr{};
         for (unsigned k = 0; k < 4; ++k) {
-            u[k] = up[index + k];
-            d[k] = down[index + k];
-        }
-        for (unsigned k = 0; k < 4; ++k) {
+            const Corners& corner = corners[index + k];
             now[k] = cells[index + k];
-            cu[k] = cells[u[k]];
-            cd[k] = cells[d[k]];
+            cu[k] = cells[up[index + k]];
+            cd[k] = cells[down[index + k]];
             cl[k] = cells[left[index + k]];
             cr[k] = cells[right[index + k]];
-            cul[k] = cells[left[u[k]]];
-            cur[k] = cells[right[u[k]]];
-            cdl[k] = cells[left[d[k]]];
-            cdr[k] = cells[right[d[k]]];
+            cul[k] = cells[corner.up_left];
+            cur[k] = cells[corner.up_right];
+            cdl[k] = cells[corner.down_left];
+            cdr[k] = cells[corner.down_right];
         }
         Four before;
         std::memcpy(&before, old_then_next + index, sizeof before);

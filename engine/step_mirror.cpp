@@ -41,6 +41,7 @@ void for_each_array(StepMirror& m, F&& f) {
     f(m.down);
     f(m.left);
     f(m.right);
+    f(m.corners);
     f(m.missing);
     f(m.records);
     f(m.order_position);
@@ -59,6 +60,13 @@ uint32_t order_words(uint32_t capacity) {
 void unlink_neighbour(uint32_t* back, uint32_t neighbour, uint32_t released) {
     if (back[neighbour] == released) {
         back[neighbour] = 0;
+    }
+}
+
+// Brings a box's corners up to date with the links; the sentinel keeps its empty corners.
+void refresh_corners(StepMirror& m, uint32_t index) {
+    if (index != 0) {
+        m.corners[index] = corners_of(m, index);
     }
 }
 
@@ -115,6 +123,7 @@ void mirror_box_created(Box* box) {
     m.old_cells[index] = 0;
     m.empty_steps[index] = 0;
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+    m.corners[index] = Corners{};
     m.missing[index] = 0xFF;
     m.records[index] = box;
     m.order_position[index] = m.order_size;
@@ -163,6 +172,12 @@ void mirror_box_released(Box* box) {
         unlink_neighbour(m.left, right, index);
     }
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+    m.corners[index] = Corners{};
+    // The boxes whose corners went through a lost link: the upper and lower neighbours (their
+    // lower and upper corners), and those above and below the side neighbours.
+    for (const uint32_t reader : {up, down, m.up[left], m.down[left], m.up[right], m.down[right]}) {
+        refresh_corners(m, reader);
+    }
     for (const Lost& each : lost) {
         if (each.box != 0) {
             m.missing[each.box] |= each.links;
@@ -176,6 +191,8 @@ void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower) {
     // The link itself, and the corners it opens to the side neighbours of both boxes.
     m.missing[upper] &= static_cast<uint8_t>(~down_bit);
     m.missing[lower] &= static_cast<uint8_t>(~up_bit);
+    refresh_corners(m, upper);
+    refresh_corners(m, lower);
     const uint32_t reaching[4] = {m.right[upper], m.left[upper], m.right[lower], m.left[lower]};
     const uint8_t opened[4] = {left_down_bit, right_down_bit, left_up_bit, right_up_bit};
     for (unsigned k = 0; k < 4; ++k) {
@@ -196,6 +213,11 @@ void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box) {
     m.missing[right_box] = static_cast<uint8_t>((m.missing[right_box] & ~left_side) |
                                                 (m.up[left_box] == 0 ? left_up_bit : 0) |
                                                 (m.down[left_box] == 0 ? left_down_bit : 0));
+    // The boxes above and below either box reach the other as a corner now.
+    for (const uint32_t reader :
+         {m.up[left_box], m.down[left_box], m.up[right_box], m.down[right_box]}) {
+        refresh_corners(m, reader);
+    }
 }
 
 void take_noted_edits() {
@@ -247,6 +269,9 @@ void renumber_mirror() {
         m.down[to] = new_index[m.down[index]];
         m.left[to] = new_index[m.left[index]];
         m.right[to] = new_index[m.right[index]];
+        const Corners& corners = m.corners[index];
+        m.corners[to] = {new_index[corners.up_left], new_index[corners.up_right],
+                         new_index[corners.down_left], new_index[corners.down_right]};
         m.missing[to] = m.missing[index];
         m.marks[to] = m.marks[index];
         m.records[to] = box;
@@ -255,6 +280,7 @@ void renumber_mirror() {
     for (uint32_t index = kept + 1; index <= m.used; ++index) {
         m.cells[index] = m.old_cells[index] = 0;
         m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
+        m.corners[index] = Corners{};
         m.records[index] = nullptr;
         m.marks[index] = 0;
     }
@@ -354,6 +380,12 @@ std::string step_mirror_fault(PendingEdits pending) {
                 return "a mirror link differs from the record's link";
             }
         }
+        const Corners corners = corners_of(m, index);
+        const Corners& kept = m.corners[index];
+        if (kept.up_left != corners.up_left || kept.up_right != corners.up_right ||
+            kept.down_left != corners.down_left || kept.down_right != corners.down_right) {
+            return "a box's corners differ from its links";
+        }
         if (m.missing[index] != missing_links(m, index)) {
             return "a box's missing links are out of date";
         }
@@ -434,7 +466,9 @@ std::string step_mirror_fault(PendingEdits pending) {
         }
     }
     if (m.capacity != 0 && (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 ||
-                            m.right[0] != 0 || m.marks[0] != 0)) {
+                            m.right[0] != 0 || m.marks[0] != 0 || m.corners[0].up_left != 0 ||
+                            m.corners[0].up_right != 0 || m.corners[0].down_left != 0 ||
+                            m.corners[0].down_right != 0)) {
         return "the empty sentinel is not empty";
     }
     return "";

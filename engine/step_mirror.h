@@ -12,9 +12,16 @@
 //
 // The mirror is a set of parallel arrays (one field of every box per array): the next-state pass
 // reads the cells and links of nine boxes per box, and packed arrays keep those few bytes per box
-// in cache where whole records would not fit. Per index they hold 62 bytes and a bit (cells 8,
-// old cells 8, empty steps 4, links 16, missing links 1, marks 1, record 8, order position 4,
-// order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass walks 46 of them.
+// in cache where whole records would not fit. Per index they hold 78 bytes and a bit (cells 8,
+// old cells 8, empty steps 4, links 16, corners 16, missing links 1, marks 1, record 8, order
+// position 4, order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass walks
+// 62 of them.
+//
+// The corners. The next-state pass takes a box's diagonal neighbours to be the side neighbours of
+// its upper and lower neighbours (none where the upper or lower one is missing). Reached through
+// the links, each corner costs two dependent loads before its cells can be read; so the mirror
+// also keeps the four corner indices of every box side by side (StepMirror::corners), brought up
+// to date wherever a link is made or lost, and the pass loads them at once with the side links.
 //
 // What keeps the mirror equal to the records between steps:
 //   - the step writes both (the next-state pass computes from the mirror and stores into a
@@ -43,6 +50,15 @@ namespace morvel {
 constexpr uint8_t edited_mark = 1;   // on the edited list
 constexpr uint8_t linking_mark = 2;  // on the link list
 
+// A box's diagonal neighbours as mirror indices: the left and right neighbours of its upper and
+// of its lower neighbour, 0 where a link on the way is missing.
+struct Corners {
+    uint32_t up_left;
+    uint32_t up_right;
+    uint32_t down_left;
+    uint32_t down_right;
+};
+
 struct StepMirror {
     // By mirror index, 0 .. capacity-1; entry 0 is the empty sentinel (cells 0, no links).
     uint64_t* cells = nullptr;        // equal to the record's cells between steps (once edits are
@@ -55,6 +71,7 @@ struct StepMirror {
     uint32_t* down = nullptr;         // record's link is null; kept equal to the records' links
     uint32_t* left = nullptr;
     uint32_t* right = nullptr;
+    Corners* corners = nullptr;  // kept equal to what the links give (corners_of)
     uint8_t* missing = nullptr;  // LinkBits of the links that are 0, kept up with every change
     Box** records = nullptr;     // the record of the box in use, null otherwise
     uint32_t* order_position = nullptr;  // where the box stands in `order`; for an index without
@@ -91,6 +108,13 @@ inline uint64_t box_old_cells(const Box* box) {
 
 constexpr uint32_t left_column_cells = 0x01010101;
 constexpr uint32_t right_column_cells = 0x80808080;
+
+// The corners of a box as its links give them.
+inline Corners corners_of(const StepMirror& m, uint32_t index) {
+    const uint32_t u = m.up[index];
+    const uint32_t d = m.down[index];
+    return {m.left[u], m.right[u], m.left[d], m.right[d]};
+}
 
 // The links the step's first pass may need, as bits of StepMirror::missing and of
 // needed_links: the box's own four, then the upper and lower links of its left and right
@@ -144,11 +168,11 @@ bool reserve_mirror_indices(uint32_t last_index);
 // order.
 void mirror_box_created(Box* box);
 // A link pair between two boxes, one above the other or side by side, was just made in the
-// mirror: the missing links of the boxes that read it are brought up to date.
+// mirror: the missing links and the corners of the boxes that read it are brought up to date.
 void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower);
 void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box);
-// A record released: its neighbours lose their links to it, its place in the order is emptied,
-// and the boxes around it that now lack a link are put on the link list.
+// A record released: its neighbours lose their links to it (and the boxes that reached a corner
+// through them, that corner), its place in the order is emptied, and the boxes around it that now lack a link are put on the link list.
 void mirror_box_released(Box* box);
 // Takes the noted edits into the mirror; the edited boxes that lack a link go on the link list.
 void take_noted_edits();
