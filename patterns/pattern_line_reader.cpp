@@ -1,18 +1,22 @@
 #include "patterns/pattern_line_reader.h"
 
+#include <stdio.h>  // getc_unlocked (POSIX)
+
 namespace morvel {
 
+// The reader takes a file a character at a time and only one thread reads a pattern's stream, so
+// the stream's lock, which std::getc takes per character, is left out.
 bool PatternLineReader::next() {
     length_ = 0;
     line_number_ = next_line_number_;
     while (length_ < max_piece) {
-        int c = std::getc(stream_);
+        int c = getc_unlocked(stream_);
         if (c == EOF) {
             break;
         }
         ++bytes_read_;
         if (c == '\r') {
-            const int following = std::getc(stream_);
+            const int following = getc_unlocked(stream_);
             if (following == '\n') {
                 c = '\n';
                 ++bytes_read_;
