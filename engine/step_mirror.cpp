@@ -63,13 +63,6 @@ void unlink_neighbour(uint32_t* back, uint32_t neighbour, uint32_t released) {
     }
 }
 
-// Brings a box's corners up to date with the links; the sentinel keeps its empty corners.
-void refresh_corners(StepMirror& m, uint32_t index) {
-    if (index != 0) {
-        m.corners[index] = corners_of(m, index);
-    }
-}
-
 // Puts a box in use on the link list when it lacks a link and is not listed yet.
 void list_if_lacking(StepMirror& m, uint32_t index) {
     if (m.records[index] != nullptr && (m.marks[index] & linking_mark) == 0 &&
@@ -173,11 +166,18 @@ void mirror_box_released(Box* box) {
     }
     m.up[index] = m.down[index] = m.left[index] = m.right[index] = 0;
     m.corners[index] = Corners{};
-    // The boxes whose corners went through a lost link: the upper and lower neighbours (their
-    // lower and upper corners), and those above and below the side neighbours.
-    for (const uint32_t reader : {up, down, m.up[left], m.down[left], m.up[right], m.down[right]}) {
-        refresh_corners(m, reader);
-    }
+    // The corners reached through a lost link: the lower corners of the upper neighbour, the
+    // upper ones of the lower neighbour, and the corners that the boxes above and below the side
+    // neighbours reached through them. A missing neighbour is the sentinel, whose corners are
+    // written here too and cleared again.
+    Corners* const corners = m.corners;
+    corners[up].down_left = corners[up].down_right = 0;
+    corners[down].up_left = corners[down].up_right = 0;
+    corners[m.up[left]].down_right = 0;
+    corners[m.down[left]].up_right = 0;
+    corners[m.up[right]].down_left = 0;
+    corners[m.down[right]].up_left = 0;
+    corners[0] = Corners{};
     for (const Lost& each : lost) {
         if (each.box != 0) {
             m.missing[each.box] |= each.links;
@@ -191,8 +191,10 @@ void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower) {
     // The link itself, and the corners it opens to the side neighbours of both boxes.
     m.missing[upper] &= static_cast<uint8_t>(~down_bit);
     m.missing[lower] &= static_cast<uint8_t>(~up_bit);
-    refresh_corners(m, upper);
-    refresh_corners(m, lower);
+    m.corners[lower].up_left = m.left[upper];
+    m.corners[lower].up_right = m.right[upper];
+    m.corners[upper].down_left = m.left[lower];
+    m.corners[upper].down_right = m.right[lower];
     const uint32_t reaching[4] = {m.right[upper], m.left[upper], m.right[lower], m.left[lower]};
     const uint8_t opened[4] = {left_down_bit, right_down_bit, left_up_bit, right_up_bit};
     for (unsigned k = 0; k < 4; ++k) {
@@ -213,11 +215,13 @@ void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box) {
     m.missing[right_box] = static_cast<uint8_t>((m.missing[right_box] & ~left_side) |
                                                 (m.up[left_box] == 0 ? left_up_bit : 0) |
                                                 (m.down[left_box] == 0 ? left_down_bit : 0));
-    // The boxes above and below either box reach the other as a corner now.
-    for (const uint32_t reader :
-         {m.up[left_box], m.down[left_box], m.up[right_box], m.down[right_box]}) {
-        refresh_corners(m, reader);
-    }
+    // The boxes above and below either box reach the other as a corner now (a missing one is
+    // the sentinel, whose corners are cleared again).
+    m.corners[m.down[left_box]].up_right = right_box;
+    m.corners[m.up[left_box]].down_right = right_box;
+    m.corners[m.down[right_box]].up_left = left_box;
+    m.corners[m.up[right_box]].down_left = left_box;
+    m.corners[0] = Corners{};
 }
 
 void take_noted_edits() {
