@@ -469,10 +469,10 @@ std::string step_mirror_fault(PendingEdits pending) {
             return "the order bitmap is not clear";
         }
     }
-    if (m.capacity != 0 && (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 ||
-                            m.right[0] != 0 || m.marks[0] != 0 || m.corners[0].up_left != 0 ||
-                            m.corners[0].up_right != 0 || m.corners[0].down_left != 0 ||
-                            m.corners[0].down_right != 0)) {
+    if (m.capacity != 0 &&
+        (m.cells[0] != 0 || m.up[0] != 0 || m.down[0] != 0 || m.left[0] != 0 || m.right[0] != 0 ||
+         m.marks[0] != 0 || m.corners[0].up_left != 0 || m.corners[0].up_right != 0 ||
+         m.corners[0].down_left != 0 || m.corners[0].down_right != 0)) {
         return "the empty sentinel is not empty";
     }
     return "";

@@ -172,7 +172,8 @@ void mirror_box_created(Box* box);
 void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower);
 void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box);
 // A record released: its neighbours lose their links to it (and the boxes that reached a corner
-// through them, that corner), its place in the order is emptied, and the boxes around it that now lack a link are put on the link list.
+// through them, that corner), its place in the order is emptied, and the boxes around it that now
+// lack a link are put on the link list.
 void mirror_box_released(Box* box);
 // Takes the noted edits into the mirror; the edited boxes that lack a link go on the link list.
 void take_noted_edits();
