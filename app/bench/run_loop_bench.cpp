@@ -6,7 +6,9 @@
 //
 // The timer is re-tuned from the tick's duration in whole milliseconds, so a generation that
 // takes less than a millisecond gives a period of 0 or 1 ms; a period of 0 fires again as soon as
-// the queue holds nothing else.
+// the queue holds nothing else. The first tick re-tunes too, and the soup's first generation
+// takes longer than the others: the next 21 ticks run at the period it gives. The "settled"
+// figures leave those out: they compare the generations after the second re-tune.
 //
 //   morvel_run_loop_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -108,28 +110,42 @@ void place_soup() {
     }
 }
 
-// Seconds for `generations` steps of the soup after its first, with nothing around them.
-double step_alone_seconds() {
+// The generation after which the timer has been re-tuned twice: on the first tick and on the
+// 21st after it.
+constexpr std::uint32_t settled_generation = 2 + retune_interval;
+
+// Seconds for the generations counted, all of them and those after settled_generation.
+struct Seconds {
+    double all = 0;
+    double settled = 0;
+};
+
+// The seconds for `generations` steps of the soup after its first, with nothing around them.
+Seconds step_alone_seconds() {
     plane_init();
     build_rule_tables();
     view_x = view_y = soup_origin;
     place_soup();
     generation_step();
     const double start = now_seconds();
+    double settled_start = start;
     for (std::uint32_t i = 0; i < generations; ++i) {
         generation_step();
+        if (generation_count == settled_generation) {
+            settled_start = now_seconds();
+        }
     }
-    const double seconds = now_seconds() - start;
+    const double end = now_seconds();
     plane_shutdown();
-    return seconds;
+    return Seconds{end - start, end - settled_start};
 }
 
 enum class RunMode { running, hidden };
 
 std::int16_t scale_during_run = 0;
 
-// Seconds the program's loop takes for the same generations, from the first tick on.
-double run_loop_seconds(RunMode mode) {
+// The seconds the program's loop takes for the same generations, from the first tick on.
+Seconds run_loop_seconds(RunMode mode) {
     run_state = 0;
     scale_shift = 1;
     const FreshSettings settings;
@@ -150,7 +166,8 @@ double run_loop_seconds(RunMode mode) {
         backend.then([](platform::HeadlessBackend& b) { b.type_char('h'); });
     }
     std::optional<double> first_tick;
-    double seconds = 0;
+    std::optional<double> settled_tick;
+    Seconds seconds;
     bool quitting = false;
     // The loop polls for input before each message: that is where the generations are counted.
     backend.set_poll_hook([&](platform::HeadlessBackend& b) {
@@ -158,8 +175,12 @@ double run_loop_seconds(RunMode mode) {
             first_tick = now_seconds();
             scale_during_run = scale_shift;
         }
+        if (!settled_tick && generation_count >= settled_generation) {
+            settled_tick = now_seconds();
+        }
         if (!quitting && generation_count >= 1 + generations) {
-            seconds = now_seconds() - *first_tick;
+            const double end = now_seconds();
+            seconds = Seconds{end - *first_tick, end - *settled_tick};
             quitting = true;
             b.type_char('Q');
         }
@@ -168,21 +189,22 @@ double run_loop_seconds(RunMode mode) {
     return seconds;
 }
 
-void report_rate(benchmark::State& state, double loop_seconds, double alone_seconds) {
-    state.counters["loop_gens/s"] = generations / loop_seconds;
-    state.counters["step_alone_gens/s"] = generations / alone_seconds;
-    state.counters["loop/step_alone"] = alone_seconds / loop_seconds;
+void report_rate(benchmark::State& state, const Seconds& loop, const Seconds& alone) {
+    state.counters["loop_gens/s"] = generations / loop.all;
+    state.counters["step_alone_gens/s"] = generations / alone.all;
+    state.counters["loop/step_alone"] = alone.all / loop.all;
+    state.counters["settled_loop/step_alone"] = alone.settled / loop.settled;
 }
 
 void BM_RunLoop(benchmark::State& state, RunMode mode) {
     for (auto _ : state) {
-        const double alone = step_alone_seconds();
-        const double loop = run_loop_seconds(mode);
+        const Seconds alone = step_alone_seconds();
+        const Seconds loop = run_loop_seconds(mode);
         if (scale_during_run != 1) {
             state.SkipWithError("the run was not at scale 1");
             return;
         }
-        state.SetIterationTime(loop);
+        state.SetIterationTime(loop.all);
         report_rate(state, loop, alone);
     }
 }
