@@ -34,19 +34,24 @@ class PaintCounter : public QObject {
     }
 };
 
+// A visible top-level window of the given size with a white background.
+HWND create_white_window(platform::Session& session, int width, int height) {
+    WNDCLASS window_class;
+    window_class.lpfnWndProc = plain_procedure;
+    window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    window_class.lpszClassName = "Bench";
+    RegisterClass(&window_class);
+    return CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND(),
+                        HMENU(), session.instance(), nullptr);
+}
+
 // The window's client surface is width x height; each iteration shows a changed rectangle of
 // changed_width x changed_height at its top left.
 void present_changed_surface(benchmark::State& state, int width, int height, int changed_width,
                              int changed_height) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
-    WNDCLASS window_class;
-    window_class.lpfnWndProc = plain_procedure;
-    window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    window_class.lpszClassName = "Bench";
-    RegisterClass(&window_class);
-    const HWND window = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                     HWND(), HMENU(), session.instance(), nullptr);
+    const HWND window = create_white_window(session, width, height);
     QWidget* client = backend.view(window)->content();
     // On a real display the window manager maps and exposes the window in its own time, and
     // an unexposed window is not painted.
@@ -98,13 +103,7 @@ BENCHMARK(BM_PresentSmallChangeIn1920x1080)->Unit(benchmark::kMillisecond);
 void BM_TextOutOfAStatusLine(benchmark::State& state) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
-    WNDCLASS window_class;
-    window_class.lpfnWndProc = plain_procedure;
-    window_class.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    window_class.lpszClassName = "Bench";
-    RegisterClass(&window_class);
-    const HWND window = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 400, 24, HWND(),
-                                     HMENU(), session.instance(), nullptr);
+    const HWND window = create_white_window(session, 400, 24);
     const HDC dc = GetDC(window);
     constexpr char line[] = "Generations:   1234, Boxes:  16384";
     for (auto _ : state)
