@@ -85,7 +85,7 @@ struct StepMirror {
 
     uint32_t* order = nullptr;  // mirror indices of the boxes in use, oldest first; 0 = released
     uint64_t* order_bits = nullptr;  // scratch of sort_into_list_order: a bit per order position,
-                                     // all 0 between calls (capacity / 64 + 1 words)
+                                     // all 0 between calls (order_bit_words)
     uint32_t order_size = 0;
     uint32_t holes = 0;     // released boxes still in `order`
     uint32_t edited_count = 0;
@@ -97,6 +97,11 @@ struct StepMirror {
 };
 
 extern StepMirror step_mirror;
+
+// Words of StepMirror::order_bits for a capacity.
+inline uint32_t order_bit_words(uint32_t capacity) {
+    return capacity / 64 + 1;
+}
 
 inline uint64_t box_cells(const Box* box) {
     return uint64_t{box->cells[0]} | (uint64_t{box->cells[1]} << 32);
