@@ -14,6 +14,7 @@
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/record_order.h"
+#include "platform/win_gdi.h"
 #include "platform/win_user.h"
 
 namespace morvel {
@@ -62,8 +63,8 @@ void draw_box_cells(const BoxToDraw& box, Side side, DrawCell& draw) {
     }
 }
 
-// For every visible box: which(box) gives the bits of the cells to draw, and draw(x, y, live)
-// draws one cell; side is the cell's side in pixels.
+// For every visible box: which(box) gives the bits of the cells to draw, and draw_box(box to
+// draw) draws them; side is the cell's side in pixels.
 //
 // The records are walked in their order, which is close to row by row for a plane made row by
 // row, so the surface's lines are written in order rather than all over the picture. The walk
@@ -72,8 +73,8 @@ void draw_box_cells(const BoxToDraw& box, Side side, DrawCell& draw) {
 // box is written to the list, which only moves on past one to keep); the second draws the boxes
 // noted. On a settled plane most boxes have nothing to draw and those that have are few, so a
 // branch per box would be mispredicted about as often as it is taken.
-template <typename CellsToDraw, typename Side, typename DrawCell>
-void draw_visible_boxes(CellsToDraw which, Side side, DrawCell draw) {
+template <typename CellsToDraw, typename Side, typename DrawBox>
+void draw_visible_boxes(CellsToDraw which, Side side, DrawBox draw_box) {
     static const Box no_box{};
     const std::int32_t columns = view_cells(client_width);
     const std::int32_t rows = view_cells(client_height);
@@ -104,13 +105,14 @@ void draw_visible_boxes(CellsToDraw which, Side side, DrawCell draw) {
             count += noted[count].which != 0;
         }
         for (std::size_t k = 0; k < count; ++k) {
-            draw_box_cells(noted[k], side, draw);
+            draw_box(noted[k]);
         }
     }
 }
 
 // Draws the cells which(box) gives for every visible box with the painter. The mode is chosen
-// once per paint, so that at scale 1 the cell loop is a plain pixel write of one of two colours.
+// once per paint. At scale 1 a box's cells are its pixels, so a box is drawn with one call that
+// sets each of its changed pixels to one of two colours.
 template <typename CellsToDraw>
 void draw_cells(CellPainter& painter, CellsToDraw which) {
     if (painter.mode() == DrawMode::pixel) {
@@ -118,16 +120,21 @@ void draw_cells(CellPainter& painter, CellsToDraw which) {
         const COLORREF dead_color = painter.pixel_color(0);
         const COLORREF live_color = painter.pixel_color(1);
         draw_visible_boxes(which, std::integral_constant<int, 1>{},
-                           [dc, dead_color, live_color](int x, int y, unsigned live) {
-                               SetPixel(dc, x, y, live ? live_color : dead_color);
+                           [dc, dead_color, live_color](const BoxToDraw& box) {
+                               SetPixelBlock(dc, box.left, box.top, box.which, box.live, live_color,
+                                             dead_color);
                            });
     } else {
-        draw_visible_boxes(which, painter.cell_side(), [&painter](int x, int y, unsigned live) {
+        const int side = painter.cell_side();
+        const auto draw_cell = [&painter](int x, int y, unsigned live) {
             if (live) {
                 painter.draw_live(x, y);
             } else {
                 painter.draw_dead(x, y);
             }
+        };
+        draw_visible_boxes(which, side, [side, &draw_cell](const BoxToDraw& box) {
+            draw_box_cells(box, side, draw_cell);
         });
     }
 }

@@ -5,6 +5,7 @@
 // Rectangles, pixels and blits are drawn by our own code; text is drawn by the backend into the
 // surface and recorded (window, position, text, colour) for tests.
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/win_types.h"
@@ -48,7 +49,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 namespace platform {
 
-// The device context SetPixel drew on last, so that most pixels of a paint are written inline:
+// The device context SetPixel or SetPixelBlock drew on last, so that most pixels of a paint are
+// written inline:
 // a frame of the run sets hundreds of thousands. It holds the context's pixels and the part of
 // them in which a pixel needs no bookkeeping: inside the clip and inside the rectangle already
 // marked as changed (for a memory context, which marks nothing, the whole clip). A pixel outside
@@ -69,6 +71,9 @@ extern PixelShortcut pixel_shortcut;
 
 // SetPixel the long way: finds the device context and its surface, and fills in the shortcut.
 COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color);
+// SetPixelBlock the long way, pixel by pixel, clipped; fills in the shortcut.
+void set_pixel_block_resolving(HDC dc, int x, int y, std::uint64_t which, std::uint64_t ones,
+                               COLORREF one_color, COLORREF zero_color);
 
 }  // namespace platform
 
@@ -83,6 +88,35 @@ inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     color &= 0x00FFFFFF;
     shortcut.pixels[y * shortcut.row_pixels + x] = color;
     return color;
+}
+
+// Sets pixels of the 8 x 8 block whose top-left pixel is (x, y), as SetPixel would set each: bit
+// 8r + c of `which` selects the pixel in row r, column c, and the same bit of `ones` chooses
+// one_color (1) or zero_color (0) for it. The pixels not selected are left alone. For a renderer
+// that keeps its picture in 8 x 8 blocks of bits: one check of the block instead of one per pixel,
+// and no branch per pixel on its colour.
+inline void SetPixelBlock(HDC dc, int x, int y, std::uint64_t which, std::uint64_t ones,
+                          COLORREF one_color, COLORREF zero_color) {
+    const platform::PixelShortcut& shortcut = platform::pixel_shortcut;
+    const auto column = static_cast<std::uint64_t>(x - shortcut.left);
+    const auto row = static_cast<std::uint64_t>(y - shortcut.top);
+    // The first tests keep the sums from wrapping round.
+    if (dc.value() != shortcut.dc || column >= shortcut.width || row >= shortcut.height ||
+        column + 8 > shortcut.width || row + 8 > shortcut.height) {
+        platform::set_pixel_block_resolving(dc, x, y, which, ones, one_color, zero_color);
+        return;
+    }
+    one_color &= 0x00FFFFFF;
+    const COLORREF difference = one_color ^ (zero_color & 0x00FFFFFF);
+    zero_color &= 0x00FFFFFF;
+    COLORREF* const block = shortcut.pixels + y * shortcut.row_pixels + x;
+    const std::int64_t row_pixels = shortcut.row_pixels;
+    while (which != 0) {
+        const int bit = std::countr_zero(which);
+        which &= which - 1;
+        const COLORREF chosen = 0u - static_cast<COLORREF>((ones >> bit) & 1);
+        block[(bit >> 3) * row_pixels + (bit & 7)] = zero_color ^ (difference & chosen);
+    }
 }
 
 // CLR_INVALID outside the surface.

@@ -1,8 +1,8 @@
 // One frame of the run: paint_changed into a 1920x1080 window surface over a 35 % soup that
 // fills the view, at scale 1 and at scale 3, after 10 generations (a fifth of the cells change
 // each frame) and after 1000 (the soup has mostly settled). For comparison, the walks of the box
-// list and of the records alone, and the generation step on the same plane. Counters: changed cells
-// per frame and the time per changed cell.
+// list and of the records alone, and the generation step on the same plane. Counters: the boxes,
+// rows and cells that a frame draws, and the time per changed cell.
 //
 //   morvel_cell_renderer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -95,15 +95,28 @@ class Frame {
     HDC dc_;
 };
 
-std::uint64_t changed_cells() {
-    std::uint64_t changed = 0;
+// What a frame draws: the visible boxes with a change, their rows with a change and the cells.
+struct Changes {
+    std::uint64_t boxes = 0;
+    std::uint64_t rows = 0;
+    std::uint64_t cells = 0;
+};
+
+Changes changes_to_draw() {
+    Changes changes;
     for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        if (box_visible(box)) {
-            changed += static_cast<std::uint64_t>(std::popcount(box->cells[0] ^ box->old_cells[0]) +
-                                                  std::popcount(box->cells[1] ^ box->old_cells[1]));
+        if (!box_visible(box)) {
+            continue;
         }
+        const std::uint64_t changed = (std::uint64_t{box->cells[0] ^ box->old_cells[0]}) |
+                                      (std::uint64_t{box->cells[1] ^ box->old_cells[1]} << 32);
+        changes.boxes += changed != 0;
+        for (int row = 0; row < 8; ++row) {
+            changes.rows += ((changed >> (8 * row)) & 0xFF) != 0;
+        }
+        changes.cells += static_cast<std::uint64_t>(std::popcount(changed));
     }
-    return changed;
+    return changes;
 }
 
 // Arguments: scale, generations before the frame.
@@ -113,15 +126,17 @@ void BM_PaintChanged(benchmark::State& state) {
         state.SkipWithError("no window surface");
         return;
     }
-    const std::uint64_t changed = changed_cells();
+    const Changes changes = changes_to_draw();
     for (auto _ : state) {
         paint_changed(frame.dc());
     }
-    state.counters["changed_cells"] = static_cast<double>(changed);
+    state.counters["changed_boxes"] = static_cast<double>(changes.boxes);
+    state.counters["changed_rows"] = static_cast<double>(changes.rows);
+    state.counters["changed_cells"] = static_cast<double>(changes.cells);
     state.counters["boxes"] = static_cast<double>(box_count);
-    state.counters["s/changed_cell"] =
-        benchmark::Counter(static_cast<double>(changed) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/changed_cell"] = benchmark::Counter(
+        static_cast<double>(changes.cells) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaintChanged)
     ->ArgNames({"scale", "gens"})

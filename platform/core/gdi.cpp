@@ -1,6 +1,7 @@
 // Device contexts and GDI objects, and drawing on surfaces with our own pixel rules.
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <utility>
 
@@ -258,6 +259,25 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
 
 namespace platform {
 
+namespace {
+
+// After pixels were set the long way: the shortcut now holds the context's pixels and the part
+// of its clip that needs no bookkeeping.
+void refill_pixel_shortcut(HDC dc, const DrawTarget& target) {
+    const DeviceContext& context = *target.context;
+    const RECT free = context.memory ? target.clip : intersect(context.dirty_rect, target.clip);
+    Surface& surface = *target.surface;
+    pixel_shortcut = PixelShortcut{dc.value(),
+                                   surface.data(),
+                                   surface.width(),
+                                   free.left,
+                                   free.top,
+                                   static_cast<std::uint64_t>(free.right - free.left),
+                                   static_cast<std::uint64_t>(free.bottom - free.top)};
+}
+
+}  // namespace
+
 COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color) {
     const DrawTarget& target = resolve(dc);
     const RECT& clip = target.clip;
@@ -267,17 +287,35 @@ COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color) {
     Surface& surface = *target.surface;
     surface.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width()) +
                    static_cast<std::size_t>(x)] = color;
-    DeviceContext& context = *target.context;
-    mark_dirty(context, RECT{x, y, x + 1, y + 1});
-    const RECT free = context.memory ? clip : intersect(context.dirty_rect, clip);
-    pixel_shortcut = PixelShortcut{dc.value(),
-                                   surface.data(),
-                                   surface.width(),
-                                   free.left,
-                                   free.top,
-                                   static_cast<std::uint64_t>(free.right - free.left),
-                                   static_cast<std::uint64_t>(free.bottom - free.top)};
+    mark_dirty(*target.context, RECT{x, y, x + 1, y + 1});
+    refill_pixel_shortcut(dc, target);
     return color;
+}
+
+void set_pixel_block_resolving(HDC dc, int x, int y, std::uint64_t which, std::uint64_t ones,
+                               COLORREF one_color, COLORREF zero_color) {
+    const DrawTarget& target = resolve(dc);
+    if (!target.surface)
+        return;
+    const RECT& clip = target.clip;
+    Surface& surface = *target.surface;
+    RECT drawn{};
+    for (; which != 0; which &= which - 1) {
+        const int bit = std::countr_zero(which);
+        // 64-bit, so that a block near the end of the int range is clipped, not wrapped.
+        const std::int64_t px = std::int64_t{x} + (bit & 7);
+        const std::int64_t py = std::int64_t{y} + (bit >> 3);
+        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom)
+            continue;
+        const COLORREF color = ((ones >> bit) & 1 ? one_color : zero_color) & 0x00FFFFFF;
+        surface.data()[static_cast<std::size_t>(py) * static_cast<std::size_t>(surface.width()) +
+                       static_cast<std::size_t>(px)] = color;
+        const RECT pixel{static_cast<int>(px), static_cast<int>(py), static_cast<int>(px) + 1,
+                         static_cast<int>(py) + 1};
+        drawn = empty(drawn) ? pixel : bounding(drawn, pixel);
+    }
+    mark_dirty(*target.context, drawn);
+    refill_pixel_shortcut(dc, target);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Drawing: the exact pixels of Rectangle, SetPixel and BitBlt, clipping, objects and text.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,78 @@ TEST_F(GdiTest, SetPixelIsClippedToTheClientArea) {
     EXPECT_EQ(GetPixel(dc, 7, 5), R);
     EXPECT_EQ(backend.pixel(window, 7, 5), R);
     EXPECT_EQ(GetPixel(dc, 8, 0), CLR_INVALID);
+}
+
+// A block sets exactly the pixels SetPixel would set for its bits, inside the surface and across
+// every edge, on a window (where the first blocks take the long way and the later ones, inside
+// what is already drawn, the short one) and on a memory bitmap.
+TEST_F(GdiTest, PixelBlockSetsWhatSetPixelSetsForEachBit) {
+    struct Block {
+        int x, y;
+        std::uint64_t which, ones;
+    };
+    const Block blocks[] = {
+        {0, 0, 0x8100000000000081, 0x0100000000000080},   // the corners: spans the whole area
+        {16, 12, ~std::uint64_t{0}, 0x00FF00FF00FF00FF},  // rows alternate
+        {4, 3, 0x0000001818000000, ~std::uint64_t{0}},
+        {9, 2, 0x0102040810204080, 0xAAAAAAAAAAAAAAAA},
+        {20, 5, ~std::uint64_t{0}, 0x5555555555555555},    // past the right edge
+        {-3, 8, ~std::uint64_t{0}, 0x0F0F0F0F0F0F0F0F},    // past the left edge
+        {6, -5, ~std::uint64_t{0}, ~std::uint64_t{0}},     // past the top
+        {11, 15, 0x00000000FFFFFFFF, 0x00000000F0F0F0F0},  // past the bottom
+        {-9, 2, ~std::uint64_t{0}, ~std::uint64_t{0}},     // wholly outside
+        {2, 10, 0, ~std::uint64_t{0}},                     // nothing selected
+    };
+    constexpr int width = 24;
+    constexpr int height = 20;
+    const COLORREF one = RGB(10, 20, 30) | 0x7F000000;  // the top byte is no colour
+    const COLORREF zero = RGB(200, 100, 50);
+    const auto draw = [&](HDC target, bool by_block) {
+        for (const Block& b : blocks) {
+            if (by_block) {
+                SetPixelBlock(target, b.x, b.y, b.which, b.ones, one, zero);
+                continue;
+            }
+            for (int bit = 0; bit < 64; ++bit) {
+                if ((b.which >> bit) & 1)
+                    SetPixel(target, b.x + (bit & 7), b.y + (bit >> 3),
+                             (b.ones >> bit) & 1 ? one : zero);
+            }
+        }
+    };
+    const auto pixels = [&](HDC target) {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                all.push_back(GetPixel(target, x, y));
+        return all;
+    };
+    const HWND by_pixel =
+        create_window(WS_POPUP | WS_VISIBLE, HWND(), HMENU(), {0, 0, width, height});
+    const HWND by_block =
+        create_window(WS_POPUP | WS_VISIBLE, HWND(), HMENU(), {0, 0, width, height});
+    const HDC pixel_dc = GetDC(by_pixel);
+    const HDC block_dc = GetDC(by_block);
+    draw(pixel_dc, false);
+    draw(block_dc, true);
+    EXPECT_EQ(pixels(block_dc), pixels(pixel_dc));
+    EXPECT_EQ(GetPixel(block_dc, 16, 12), one & 0x00FFFFFF);
+    EXPECT_EQ(GetPixel(block_dc, 16, 13), zero);
+
+    std::vector<COLORREF> on_bitmap[2];
+    for (const bool by_blocks : {false, true}) {
+        const HDC memory = CreateCompatibleDC(block_dc);
+        const HBITMAP bitmap = CreateCompatibleBitmap(block_dc, width, height);
+        const HBITMAP old = SelectObject(memory, bitmap);
+        draw(memory, by_blocks);
+        on_bitmap[by_blocks] = pixels(memory);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+    }
+    EXPECT_EQ(on_bitmap[1], on_bitmap[0]);
+    ReleaseDC(by_pixel, pixel_dc);
+    ReleaseDC(by_block, block_dc);
 }
 
 TEST_F(GdiTest, BitBltCopiesALoadedBitmapAndClipsAtTheEdge) {
@@ -259,6 +332,17 @@ TEST_F(ChangedRectangleTest, PixelsAreReportedOncePerFlushAndEachReportStartsAfr
     ReleaseDC(window, dc);
     EXPECT_EQ(text(backend.changes), "3,3,4,4 6,0,8,2 ");
     EXPECT_EQ(backend.pixel(window, 7, 1), R);
+}
+
+// A block reports the pixels it set, not the whole block.
+TEST_F(ChangedRectangleTest, APixelBlockReportsThePixelsItSet) {
+    HDC dc = GetDC(window);
+    // Row 0, column 2 and row 2, column 4 of the block at (1, 1); the rest of the block is left.
+    SetPixelBlock(dc, 1, 1, (std::uint64_t{1} << 2) | (std::uint64_t{1} << 20), 0, R, K);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(text(backend.changes), "3,1,6,4 ");
+    EXPECT_EQ(backend.pixel(window, 3, 1), K);
+    EXPECT_EQ(backend.pixel(window, 5, 3), K);
 }
 
 }  // namespace
