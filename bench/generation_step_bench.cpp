@@ -1,13 +1,16 @@
 // The generation step on three planes: a dense random soup, the acorn methuselah until it
-// settles, and a wide field of still lifes and blinkers. Counters: generations per second,
-// box-steps per second (a box-step is one box on the list after a step) and seconds per
-// box-step, and the engine's peak memory and the process's peak resident set.
+// settles, and a wide field of still lifes and blinkers; and the first step after a soup is
+// placed cell by cell, which takes in the edits and links every box the placement created.
+// Counters: generations per second, box-steps per second (a box-step is one box on the list
+// after a step) and seconds per box-step, and the engine's peak memory and the process's peak
+// resident set; for the first step, the milliseconds of the placing and of the step.
 //
 //   morvel_generation_step_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -107,6 +110,45 @@ BENCHMARK(BM_RandomSoup)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// A 1024 x 1024 soup at 35 % placed by set_cell on an empty plane (about 16 400 boxes, none
+// linked), then one step; the set_cell calls and the step are timed each on their own (the
+// soup's cells are drawn once, before). The iteration time is the two together.
+void BM_FirstStepAfterPlacing(benchmark::State& state) {
+    Plane plane;
+    std::vector<std::pair<uint32_t, uint32_t>> soup;
+    std::mt19937 generator(1);
+    std::bernoulli_distribution live(0.35);
+    for (uint32_t y = 0; y < 1024; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            if (live(generator)) {
+                soup.emplace_back(centre + x, centre + y);
+            }
+        }
+    }
+    using Clock = std::chrono::steady_clock;
+    double placing = 0;
+    double first_step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear_plane();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        for (auto [x, y] : soup) {
+            set_cell(x, y);
+        }
+        const Clock::time_point placed = Clock::now();
+        generation_step();
+        const Clock::time_point stepped = Clock::now();
+        placing += std::chrono::duration<double>(placed - start).count();
+        first_step += std::chrono::duration<double>(stepped - placed).count();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["placing_ms"] = 1000 * placing / iterations;
+    state.counters["first_step_ms"] = 1000 * first_step / iterations;
+    state.counters["boxes"] = static_cast<double>(box_count);
+}
+BENCHMARK(BM_FirstStepAfterPlacing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Acorn(benchmark::State& state) {
     Plane plane;
