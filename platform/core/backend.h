@@ -122,6 +122,9 @@ class Backend {
     virtual void poll_input() = 0;
     // Screen coordinates.
     virtual POINT cursor_position() = 0;
+    // The position stamped on every message: the last one the backend knows, where asking the
+    // display for it each time would cost a round trip per message.
+    virtual POINT known_cursor_position() { return cursor_position(); }
 
     // Presentation. Read the state through Core::window, Core::menu and Core::surface.
     virtual void window_created(HWND window) = 0;

@@ -272,7 +272,7 @@ void Core::report_key_down(WORD virtual_key, char character, KeyDetails details)
     if (details.repeat)
         lParam |= LPARAM(1) << 30;
     post_at(HWND(), details.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtual_key, lParam,
-            state_->backend.cursor_position());
+            state_->backend.known_cursor_position());
 }
 
 void Core::report_key_up(WORD virtual_key, KeyDetails details) {
@@ -280,7 +280,7 @@ void Core::report_key_up(WORD virtual_key, KeyDetails details) {
     if (details.alt)
         lParam |= LPARAM(1) << 29;
     post_at(HWND(), details.alt ? WM_SYSKEYUP : WM_KEYUP, virtual_key, lParam,
-            state_->backend.cursor_position());
+            state_->backend.known_cursor_position());
 }
 
 void Core::report_menu_command(HWND window, WORD id) {
@@ -290,13 +290,13 @@ void Core::report_menu_command(HWND window, WORD id) {
     const UINT item_state = GetMenuState(target->state.menu, id, MF_BYCOMMAND);
     if (item_state == 0xFFFF || (item_state & (MF_GRAYED | MF_DISABLED | MF_POPUP)) != 0)
         return;
-    post_at(window, WM_COMMAND, id, 0, state_->backend.cursor_position());
+    post_at(window, WM_COMMAND, id, 0, state_->backend.known_cursor_position());
 }
 
 void Core::report_close_request(HWND window) {
     if (!find_window(window) || !accepts_input(window))
         return;
-    post_at(window, WM_SYSCOMMAND, SC_CLOSE, 0, state_->backend.cursor_position());
+    post_at(window, WM_SYSCOMMAND, SC_CLOSE, 0, state_->backend.known_cursor_position());
 }
 
 void Core::report_geometry(HWND handle, const RECT& window_rect, ShowState show_state) {

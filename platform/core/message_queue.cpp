@@ -27,7 +27,7 @@ void post_at(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT scre
 }
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    post_at(window, message, wParam, lParam, state().backend.cursor_position());
+    post_at(window, message, wParam, lParam, state().backend.known_cursor_position());
 }
 
 namespace {
@@ -121,7 +121,7 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
             msg.hwnd = HWND(handle);
             msg.message = WM_PAINT;
             msg.time = now();
-            msg.pt = s.backend.cursor_position();
+            msg.pt = s.backend.known_cursor_position();
             return msg;
         }
     }
@@ -136,7 +136,7 @@ std::optional<MSG> next_message(HWND window, UINT first, UINT last, bool remove)
             msg.wParam = timer.id;
             msg.lParam = reinterpret_cast<LPARAM>(timer.procedure);
             msg.time = time;
-            msg.pt = s.backend.cursor_position();
+            msg.pt = s.backend.known_cursor_position();
             if (remove)
                 timer.due = time + timer.period;
             return msg;

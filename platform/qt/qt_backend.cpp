@@ -6,9 +6,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <clocale>
 
 #include "platform/qt/control_view.h"
+#include "platform/qt/cursor_tracker.h"
 #include "platform/qt/file_dialog_presenter.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/key_mapping.h"
@@ -31,6 +33,10 @@ char* application_argv[] = {application_name, nullptr};
 // While the program computes and polls (the Benchmark loop polls twice a generation), Qt's
 // events are processed at most this often; reports already made are taken at every poll.
 constexpr qint64 poll_interval_ns = 2'000'000;
+// About the refresh interval of a screen.
+constexpr qint64 show_interval_ns = 16'000'000;
+// A wait at least this long shows what was drawn before it.
+constexpr std::int32_t long_wait_ms = 16;
 
 FontSpec dialog_font() {
     return FontSpec{"MS Sans Serif", 8};
@@ -49,6 +55,8 @@ QtBackend::QtBackend() {
     QApplication::setQuitOnLastWindowClosed(false);
     clock_.start();
     since_events_.start();
+    since_shown_.start();
+    cursor_tracker_ = std::make_unique<CursorTracker>(QApplication::instance());
     wake_timer_.setSingleShot(true);
     wake_timer_.setTimerType(Qt::PreciseTimer);
 
@@ -284,7 +292,18 @@ bool QtBackend::run_answers() {
     return true;
 }
 
+void QtBackend::show_changes() {
+    for (const auto& [window, rect] : unshown_) {
+        if (WindowView* shown = view(HWND(window)))
+            shown->surface_changed(rect);
+    }
+    unshown_.clear();
+    since_shown_.restart();
+}
+
 void QtBackend::process_qt_events(bool wait) {
+    if (since_shown_.nsecsElapsed() >= show_interval_ns)
+        show_changes();
     finished_modals_.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
@@ -331,6 +350,7 @@ void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
         return;
     }
     for (;;) {
+        bool long_wait = true;
         if (deadline) {
             const auto remaining = static_cast<std::int32_t>(*deadline - now());
             if (remaining <= 0) {
@@ -339,7 +359,10 @@ void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
                 return;
             }
             wake_timer_.start(remaining);
+            long_wait = remaining >= long_wait_ms;
         }
+        if (long_wait)
+            show_changes();
         process_qt_events(true);
         wake_timer_.stop();
         if (run_reports() || run_answers())
@@ -357,6 +380,11 @@ void QtBackend::poll_input() {
 
 POINT QtBackend::cursor_position() {
     const QPoint point = QCursor::pos();
+    return POINT{point.x(), point.y()};
+}
+
+POINT QtBackend::known_cursor_position() {
+    const QPoint point = cursor_tracker_->position();
     return POINT{point.x(), point.y()};
 }
 
@@ -406,8 +434,12 @@ void QtBackend::window_changed(HWND window, WindowChanges changes) {
 }
 
 void QtBackend::surface_changed(HWND window, const RECT& rect) {
-    if (WindowView* shown = view(window))
-        shown->surface_changed(rect);
+    const auto [entry, first] = unshown_.try_emplace(window.value(), rect);
+    if (!first) {
+        RECT& unshown = entry->second;
+        unshown = RECT{std::min(unshown.left, rect.left), std::min(unshown.top, rect.top),
+                       std::max(unshown.right, rect.right), std::max(unshown.bottom, rect.bottom)};
+    }
 }
 
 // --- Backend: text ---

@@ -44,6 +44,7 @@ class QWidget;
 
 namespace platform::qt {
 
+class CursorTracker;
 class WindowView;
 class ModalPresenter;
 class HelpViewer;
@@ -100,6 +101,7 @@ class QtBackend : public Backend {
     void wait_for_input(std::optional<DWORD> deadline) override;
     void poll_input() override;
     POINT cursor_position() override;
+    POINT known_cursor_position() override;
     void window_created(HWND window) override;
     void window_destroyed(HWND window) override;
     void window_changed(HWND window, WindowChanges changes) override;
@@ -123,6 +125,15 @@ class QtBackend : public Backend {
     bool run_reports();
     bool run_answers();
     void process_qt_events(bool wait);
+    void show_changes();
+
+    // Drawing that Qt has not been asked to show yet: the bounding rectangle of each window's
+    // changes. While the program runs at full speed it draws thousands of generations a second,
+    // far more than a screen shows; handing each to Qt made it copy the whole picture hundreds of
+    // times a second. The changes are shown at most every `show_interval_ns` while the program
+    // computes, and at once before it waits.
+    std::map<WORD, RECT> unshown_;
+    QElapsedTimer since_shown_;
 
     std::unique_ptr<QApplication> own_application_;
     Core* core_ = nullptr;
@@ -130,6 +141,7 @@ class QtBackend : public Backend {
     QElapsedTimer clock_;
     QElapsedTimer since_events_;
     QTimer wake_timer_;
+    std::unique_ptr<CursorTracker> cursor_tracker_;
     std::map<WORD, std::unique_ptr<WindowView>> views_;
     std::deque<std::function<void(Core&)>> reports_;
     std::deque<std::function<void(Core&)>> answers_;

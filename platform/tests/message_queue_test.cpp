@@ -121,8 +121,8 @@ TEST_F(MessageQueueTest, KeypadKeysDependOnNumLock) {
 }
 
 TEST_F(MessageQueueTest, MousePositionsAreSigned16BitAndCaptureRedirectsThem) {
-    const HWND window = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(), HMENU(),
-                                      {300, 200, 700, 500});
+    const HWND window =
+        create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND(), HMENU(), {300, 200, 700, 500});
     const HWND other = create_window();
     ValidateRect(window, nullptr);
     ValidateRect(other, nullptr);
@@ -317,6 +317,46 @@ TEST(MessageQueueClockTest, ATimerWithPeriodZeroFiresAgainWithoutWaitingForTheCl
         }
         EXPECT_EQ(backend.clock(), 0u);
         EXPECT_EQ(backend.waits_for_later, 0);
+        DestroyWindow(window);
+    }
+    platform::reset_platform_globals();
+}
+
+// Asking the display where the pointer is can wait for its reply, so messages carry the position
+// the backend last knew; only GetCursorPos asks.
+class CursorAskingBackend : public platform::HeadlessBackend {
+  public:
+    POINT cursor_position() override {
+        ++asked;
+        return POINT{300, 400};
+    }
+    POINT known_cursor_position() override { return POINT{30, 40}; }
+    int asked = 0;
+};
+
+TEST(MessageQueueCursorTest, MessagesCarryTheKnownPositionAndOnlyGetCursorPosAsks) {
+    platform::reset_platform_globals();
+    CursorAskingBackend backend;
+    {
+        platform::Session session(backend);
+        ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
+        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                         0, 100, 100, HWND(), HMENU(), session.instance(), nullptr);
+        ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
+        PostMessage(window, WM_USER, 0, 0);
+        MSG msg;
+        for (const UINT expected : {UINT{WM_USER}, UINT{WM_PAINT}, UINT{WM_TIMER}}) {
+            ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+            EXPECT_EQ(msg.message, expected);
+            EXPECT_EQ(msg.pt.x, 30);
+            EXPECT_EQ(msg.pt.y, 40);
+            DispatchMessage(&msg);
+        }
+        EXPECT_EQ(backend.asked, 0);
+        POINT point{};
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, 300);
+        EXPECT_EQ(backend.asked, 1);
         DestroyWindow(window);
     }
     platform::reset_platform_globals();
