@@ -5,8 +5,9 @@
 // - windows: top-level windows with caption, frame and system menu from the style, a menu bar
 //   from the core's menu, the class icon and the arrow cursor; child windows; dialog controls as
 //   native widgets (window_view.h, control_view.h);
-// - painting: each client surface is shown as it is drawn, only the changed rectangle is
-//   repainted, and a covered window keeps its picture (surface_widget.h);
+// - painting: each client surface is shown as it is drawn (at most every 16 ms while the program
+//   computes, at once before it waits), only the changed rectangle is repainted, and a covered
+//   window keeps its picture (surface_widget.h);
 // - input: mouse, keys (virtual keys, keypad with NumLock on and off, characters), menu choices,
 //   close requests and the user's moves and resizes, all reported to the core, which queues them
 //   as messages;
