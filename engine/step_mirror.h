@@ -49,6 +49,11 @@ namespace morvel {
 // Bits of StepMirror::marks.
 constexpr uint8_t edited_mark = 1;   // on the edited list
 constexpr uint8_t linking_mark = 2;  // on the link list
+// Set only inside the link pass (link_pass.cpp): its first round made this box's link to its
+// right or lower neighbour. Clear between steps: the next-state pass writes the marks anew, and a
+// link pass that fails clears them.
+constexpr uint8_t linked_right_mark = 4;
+constexpr uint8_t linked_down_mark = 8;
 
 // A box's diagonal neighbours as mirror indices: the left and right neighbours of its upper and
 // of its lower neighbour, 0 where a link on the way is missing.
@@ -76,8 +81,10 @@ struct StepMirror {
     Box** records = nullptr;     // the record of the box in use, null otherwise
     uint32_t* order_position = nullptr;  // where the box stands in `order`; for an index without
                                          // a box, the next index of the free stack
-    uint8_t* marks = nullptr;            // edited_mark, linking_mark
-    uint32_t* edited = nullptr;          // the edited list: boxes noted since the last step
+    uint8_t* marks = nullptr;            // edited_mark, linking_mark, linked_*_mark
+    uint32_t* edited = nullptr;          // the edited list: boxes noted since the last step;
+                                         // once taken in, scratch of renumber_mirror and the
+                                         // link pass
     // The link list from the bottom up (link_count entries, kept between steps) and, inside the
     // step, the boxes due for release from the top down. The two never meet: no box is on both
     // and no box is listed twice.

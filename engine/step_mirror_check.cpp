@@ -78,6 +78,9 @@ std::string step_mirror_fault(PendingEdits pending) {
         in_use -= m.records[index] != nullptr ? 1 : 0;
         marked_linking += (m.marks[index] & linking_mark) != 0 ? 1 : 0;
         marked_edited += (m.marks[index] & edited_mark) != 0 ? 1 : 0;
+        if ((m.marks[index] & (linked_right_mark | linked_down_mark)) != 0) {
+            return "a mark of the link pass was left set";
+        }
     }
     if (in_use != 0) {
         return "records in use in the mirror differ from the list";

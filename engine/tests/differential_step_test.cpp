@@ -3,6 +3,7 @@
 // compared after every generation. Before and after every step of the engine its mirror is
 // checked against the records: before, for writes that were not noted; after, for all of it.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -144,6 +145,33 @@ void set_block_field(uint32_t x, uint32_t y, uint32_t across) {
             set_cells(block, x + 8 * i + 3, y + 8 * j + 3);
         }
     }
+}
+
+// A soup with two empty rectangles in it and two small soups far from it and from each other,
+// its cells set in a shuffled order: boxes are created in no order of place, and the first step
+// finds many boxes unlinked, some neighbours missing and some far apart.
+void set_scattered_soup(uint32_t x, uint32_t y, uint32_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::bernoulli_distribution live(0.4);
+    Cells cells;
+    const auto add_soup = [&](uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
+        for (uint32_t dy = 0; dy < height; ++dy) {
+            for (uint32_t dx = 0; dx < width; ++dx) {
+                const uint32_t cx = left + dx;
+                const uint32_t cy = top + dy;
+                const bool in_hole = (cx >= 10 && cx < 30 && cy >= 12 && cy < 20) ||
+                                     (cx >= size - 17 && cy >= size / 2 && cy < size / 2 + 24);
+                if (!in_hole && live(generator)) {
+                    cells.emplace_back(cx, cy);
+                }
+            }
+        }
+    };
+    add_soup(0, 0, size, size);
+    add_soup(size + 300, 5, 12, 12);
+    add_soup(3, size + 1000, 20, 9);
+    std::shuffle(cells.begin(), cells.end(), generator);
+    set_cells(cells, x, y);
 }
 
 void set_rule(uint16_t birth, uint16_t survive) {
@@ -329,6 +357,27 @@ TEST_F(DifferentialStepTest, RandomizeClearAndMarkAllChanged) {
     });
 }
 
+TEST_F(DifferentialStepTest, PlanesPlacedOrEditedInBulk) {
+    expect_all_same({
+        {"scattered soup with holes and far clusters",
+         [] { set_scattered_soup(centre + 5, centre + 3, 64, 17); }, 60},
+        {"soup set row by row", [] { set_soup(centre, centre, 96, 80, 0.35, 18); }, 20},
+        {"soup across the seam set in shuffled order",
+         [] { set_scattered_soup(0xFFFFFFD0u, 0xFFFFFFE3u, 48, 19); }, 30},
+        // Many new boxes beside boxes that are linked already, some of them on the link list
+        // and some settled, while others are released.
+        {"running soup overwritten in bulk", [] { set_soup(centre, centre, 48, 48, 0.35, 20); }, 60,
+         [](int g) {
+             if (g == 15) {
+                 set_scattered_soup(centre + 20, centre - 30, 56, 21);
+             } else if (g == 40) {
+                 clear_plane();
+                 set_soup(centre + 2, centre + 9, 40, 40, 0.5, 22);
+             }
+         }},
+    });
+}
+
 uint32_t free_record_count() {
     uint32_t free_records = 0;
     for (const Box* record = free_boxes; record != nullptr; record = record->list_next) {
@@ -386,6 +435,11 @@ class AllocationFailureDifferentialTest : public DifferentialStepTest {
 
 TEST_F(AllocationFailureDifferentialTest, AtEveryCreationOfASoupStep) {
     expect_same_at_every_failure("soup", [] { set_soup(centre, centre, 20, 20, 0.4, 15); }, 3);
+}
+
+TEST_F(AllocationFailureDifferentialTest, AtEveryCreationOfTheFirstStepAfterBulkPlacing) {
+    expect_same_at_every_failure(
+        "scattered soup", [] { set_scattered_soup(centre, centre, 40, 23); }, 1);
 }
 
 TEST_F(AllocationFailureDifferentialTest, WhileBoxesAreSkipped) {

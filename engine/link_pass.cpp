@@ -1,0 +1,343 @@
+#include "engine/link_pass.h"
+
+#include "engine/box.h"
+#include "engine/life_plane.h"
+#include "engine/step_mirror.h"
+
+// The link pass makes the plain step's lookups: for every box of the link list in list order,
+// the neighbours its edge cells need, found through the hash or created. Which link pairs that
+// leaves does not depend on the order: a lookup links a box with the box at a fixed place beside
+// it, whoever makes it. Only creation depends on the order, since a created box takes the next
+// record, mirror index and places in the list and its hash chain.
+//
+// So when many boxes lack links (a plane placed or edited in bulk: every box created by set_cell
+// starts without links) the pass works in two rounds:
+//   sides    every listed box's side links whose boxes exist, made through the hash in whatever
+//            order the list holds; nothing is created and nothing can fail. Neither the corners
+//            nor the missing links are kept up to date link by link (which costs more than the
+//            link itself); one walk over the mirror brings them up to date afterwards, and finds
+//            the listed boxes that still lack a link;
+//   created  those boxes in list order, with the plain step's lookups: every lookup of a box
+//            that does not exist comes here, in the plain step's order, so boxes are created in
+//            the plain step's order, and the lookups the first round made are found linked.
+// Should a creation fail, the plain step would have made only the links of the lookups before
+// it. The first round marks each link pair it made on the pair's upper or left box
+// (linked_down_mark, linked_right_mark); on a failure those pairs are undone and the lookups
+// before the failed one are made again (all of their boxes exist then), which leaves the links
+// as the plain step leaves them. On success the next-state pass, which writes every box's marks
+// anew, clears the marks.
+//
+// A short list is linked in one round, in list order, keeping corners and missing links up to
+// date with each link: the walk over the whole mirror would cost more than it saves.
+
+namespace morvel {
+
+namespace {
+
+// The lookups. The mirror's link is read first: when it is set the record's is too and nothing
+// else is needed. Each creation sets the new link pair in both boxes, records and mirror, before
+// anything else can throw, so that the links stay paired when a later creation fails.
+using Side = Box* Box::*;
+using MirrorSide = uint32_t* StepMirror::*;
+
+enum class Way : uint8_t { up, down, left, right };
+
+struct Direction {
+    Way way;
+    Side side;
+    Side opposite;
+    MirrorSide mirror_side;
+    MirrorSide mirror_opposite;
+    uint32_t dx;
+    uint32_t dy;
+};
+
+constexpr Direction up{Way::up, &Box::up, &Box::down, &StepMirror::up, &StepMirror::down, 0, ~7u};
+constexpr Direction down{Way::down, &Box::down, &Box::up, &StepMirror::down, &StepMirror::up, 0, 8};
+constexpr Direction left{Way::left, &Box::left, &Box::right, &StepMirror::left, &StepMirror::right,
+                         ~7u,       0};
+constexpr Direction right{Way::right,        &Box::right, &Box::left, &StepMirror::right,
+                          &StepMirror::left, 8,           0};
+
+// Links the box at `index` (record `box`) with `neighbour`, which stands beside it in direction
+// d, in the records and the mirror, corners and missing links included; returns the neighbour's
+// mirror index.
+uint32_t make_link(uint32_t index, Box* box, Box* neighbour, const Direction& d) {
+    StepMirror& m = step_mirror;
+    box->*d.side = neighbour;
+    neighbour->*d.opposite = box;
+    const uint32_t other = neighbour->mirror_index;
+    (m.*d.mirror_side)[index] = other;
+    (m.*d.mirror_opposite)[other] = index;
+    switch (d.way) {
+        case Way::up:
+            mirror_boxes_linked_vertically(other, index);
+            break;
+        case Way::down:
+            mirror_boxes_linked_vertically(index, other);
+            break;
+        case Way::left:
+            mirror_boxes_linked_sideways(other, index);
+            break;
+        case Way::right:
+            mirror_boxes_linked_sideways(index, other);
+            break;
+    }
+    return other;
+}
+
+[[gnu::noinline]] uint32_t link_slowly(uint32_t index, const Direction& d) {
+    Box* box = step_mirror.records[index];
+    Box* neighbour = box->*d.side;
+    if (neighbour == nullptr) {
+        neighbour = find_or_create_box(box->x + d.dx, box->y + d.dy);
+    }
+    // Creation may have grown the mirror: nothing of it is held across the call.
+    return make_link(index, box, neighbour, d);
+}
+
+inline uint32_t linked(uint32_t index, const Direction& d) {
+    const uint32_t neighbour = (step_mirror.*d.mirror_side)[index];
+    return neighbour != 0 ? neighbour : link_slowly(index, d);
+}
+
+// The neighbours a box's edge cells need, in the order up, down, left (then its upper and lower
+// neighbours), right (then its neighbours), exactly as the box list order and the links require.
+void link_neighbours(uint32_t index, uint64_t cells) {
+    const uint32_t low = static_cast<uint32_t>(cells);
+    const uint32_t high = static_cast<uint32_t>(cells >> 32);
+    if ((low & 0xFF) != 0) {
+        linked(index, up);
+    }
+    if ((high >> 24) != 0) {
+        linked(index, down);
+    }
+    if (((low | high) & left_column_cells) != 0) {
+        const uint32_t l = linked(index, left);
+        if ((low & 0x01) != 0) {
+            linked(l, up);
+        }
+        if ((high & 0x01000000) != 0) {
+            linked(l, down);
+        }
+    }
+    if (((low | high) & right_column_cells) != 0) {
+        const uint32_t r = linked(index, right);
+        if ((low & 0x80) != 0) {
+            linked(r, up);
+        }
+        if ((high & 0x80000000) != 0) {
+            linked(r, down);
+        }
+    }
+}
+
+// The first round's side link in direction `way`, when the box there exists: records and mirror
+// links, and the pair's mark; the corners and missing links are left to the walk after the round.
+template <Way way>
+[[gnu::always_inline]] inline void link_side_if_found(StepMirror& m, uint32_t index, Box* box) {
+    constexpr const Direction& d = way == Way::up     ? up
+                                   : way == Way::down ? down
+                                   : way == Way::left ? left
+                                                      : right;
+    if ((m.*d.mirror_side)[index] != 0) {
+        return;
+    }
+    // find_box's walk, here where the compiler can interleave it with the walks of other lookups.
+    const uint32_t x = box->x + d.dx;
+    const uint32_t y = box->y + d.dy;
+    Box* neighbour = box_hash[box_hash_bucket(x, y)];
+    while (neighbour != nullptr && (neighbour->x != x || neighbour->y != y)) {
+        neighbour = neighbour->hash_next;
+    }
+    if (neighbour == nullptr) {
+        return;
+    }
+    box->*d.side = neighbour;
+    neighbour->*d.opposite = box;
+    const uint32_t other = neighbour->mirror_index;
+    (m.*d.mirror_side)[index] = other;
+    (m.*d.mirror_opposite)[other] = index;
+    const bool from_below_or_right = way == Way::up || way == Way::left;
+    m.marks[from_below_or_right ? other : index] |=
+        way == Way::up || way == Way::down ? linked_down_mark : linked_right_mark;
+}
+
+// The first round over the link list's `count` boxes, from the last one listed (in a list taken
+// from bulk edits, the most recently written records, still in cache).
+void link_sides_if_found(uint32_t count) {
+    StepMirror& m = step_mirror;
+    for (uint32_t i = count; i-- > 0;) {
+        const uint32_t index = m.visits[i];
+        const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
+        Box* box = m.records[index];
+        if ((lacking & up_bit) != 0) {
+            link_side_if_found<Way::up>(m, index, box);
+        }
+        if ((lacking & down_bit) != 0) {
+            link_side_if_found<Way::down>(m, index, box);
+        }
+        if ((lacking & left_bit) != 0) {
+            link_side_if_found<Way::left>(m, index, box);
+        }
+        if ((lacking & right_bit) != 0) {
+            link_side_if_found<Way::right>(m, index, box);
+        }
+    }
+}
+
+// Brings every box's corners and missing links up to date with its links, and lists the listed
+// boxes that still lack a link into `lacking` (by mirror index); returns how many.
+uint32_t refresh_links_and_find_lacking(uint32_t* lacking) {
+    StepMirror& m = step_mirror;
+    uint32_t count = 0;
+    for (uint32_t index = 1; index <= m.used; ++index) {
+        m.corners[index] = corners_of(m, index);
+        m.missing[index] = missing_links(m, index);
+        if ((m.marks[index] & linking_mark) != 0 && m.records[index] != nullptr &&
+            mirror_box_lacks_neighbour(m, index, m.cells[index])) {
+            lacking[count++] = index;
+        }
+    }
+    // A free index's links are 0, so its corners came out 0; the sentinel was left alone.
+    return count;
+}
+
+// The plain step's lookups of one box whose boxes exist, in link_neighbours' order, up to the
+// first whose box does not exist. Makes links with their corners and missing links.
+void link_found_neighbours(uint32_t index, uint64_t cells) {
+    bool found = true;
+    const auto lookup = [&found](uint32_t from, const Direction& d) {
+        if (!found) {
+            return uint32_t{0};
+        }
+        uint32_t neighbour = (step_mirror.*d.mirror_side)[from];
+        if (neighbour == 0) {
+            Box* box = step_mirror.records[from];
+            Box* there = find_box(box->x + d.dx, box->y + d.dy);
+            neighbour = there == nullptr ? 0 : make_link(from, box, there, d);
+        }
+        found = neighbour != 0;
+        return neighbour;
+    };
+    const uint32_t low = static_cast<uint32_t>(cells);
+    const uint32_t high = static_cast<uint32_t>(cells >> 32);
+    if ((low & 0xFF) != 0) {
+        lookup(index, up);
+    }
+    if ((high >> 24) != 0) {
+        lookup(index, down);
+    }
+    if (((low | high) & left_column_cells) != 0) {
+        const uint32_t l = lookup(index, left);
+        if ((low & 0x01) != 0) {
+            lookup(l, up);
+        }
+        if ((high & 0x01000000) != 0) {
+            lookup(l, down);
+        }
+    }
+    if (((low | high) & right_column_cells) != 0) {
+        const uint32_t r = lookup(index, right);
+        if ((low & 0x80) != 0) {
+            lookup(r, up);
+        }
+        if ((high & 0x80000000) != 0) {
+            lookup(r, down);
+        }
+    }
+}
+
+// Clears one link pair in the records and the mirror links (not the corners and missing links).
+void unlink(uint32_t index, Box* box, const Direction& d) {
+    StepMirror& m = step_mirror;
+    (box->*d.side)->*d.opposite = nullptr;
+    box->*d.side = nullptr;
+    (m.*d.mirror_opposite)[(m.*d.mirror_side)[index]] = 0;
+    (m.*d.mirror_side)[index] = 0;
+}
+
+// After the creation for listed box `failed` failed in the second round: the first round's links
+// are undone, and the lookups of the boxes listed before it and its own before the failed one
+// are made again, as the plain step made them (see above). The link list comes out sorted.
+// Allocates nothing and cannot fail.
+[[gnu::cold]] void undo_to_failure(uint32_t failed) {
+    StepMirror& m = step_mirror;
+    constexpr uint8_t link_marks = linked_right_mark | linked_down_mark;
+    for (uint32_t index = 1; index <= m.used; ++index) {
+        const uint8_t made = m.marks[index] & link_marks;
+        if (made == 0) {
+            continue;
+        }
+        m.marks[index] &= static_cast<uint8_t>(~link_marks);
+        Box* box = m.records[index];
+        if ((made & linked_right_mark) != 0) {
+            unlink(index, box, right);
+        }
+        if ((made & linked_down_mark) != 0) {
+            unlink(index, box, down);
+        }
+    }
+    for (uint32_t index = 1; index <= m.used; ++index) {
+        m.corners[index] = corners_of(m, index);
+        m.missing[index] = missing_links(m, index);
+    }
+    sort_into_list_order(m.visits, m.link_count);
+    for (uint32_t i = 0; i < m.link_count; ++i) {
+        const uint32_t index = m.visits[i];
+        link_found_neighbours(index, m.cells[index]);
+        if (index == failed) {
+            break;
+        }
+    }
+}
+
+// The second round over the `count` boxes at the start of m.edited, which is free during the
+// pass: in list order, with creation. Creation may grow the mirror, so its arrays are read anew
+// for every box.
+void link_lacking_in_list_order(uint32_t count) {
+    sort_into_list_order(step_mirror.edited, count);
+    uint32_t index = 0;
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            index = step_mirror.edited[i];
+            link_neighbours(index, step_mirror.cells[index]);
+        }
+    } catch (const Exception&) {
+        undo_to_failure(index);
+        throw;
+    }
+}
+
+}  // namespace
+
+// The list stays as it is: should a creation fail, the next step visits the same boxes again
+// (those already linked need nothing more then).
+void link_listed() {
+    StepMirror& m = step_mirror;
+    // Boxes released since they were listed leave the list first.
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < m.link_count; ++i) {
+        const uint32_t index = m.visits[i];
+        if (m.records[index] != nullptr) {
+            m.visits[listed++] = index;
+        } else {
+            m.marks[index] &= static_cast<uint8_t>(~linking_mark);
+        }
+    }
+    m.link_count = listed;
+    // The walk over the whole mirror after the first round pays when a quarter of the boxes or
+    // more are listed; planes that run on list far fewer.
+    if (listed < m.used / 4) {
+        sort_into_list_order(m.visits, listed);
+        for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
+            const uint32_t index = step_mirror.visits[i];
+            link_neighbours(index, step_mirror.cells[index]);
+        }
+        return;
+    }
+    link_sides_if_found(listed);
+    link_lacking_in_list_order(refresh_links_and_find_lacking(m.edited));
+}
+
+}  // namespace morvel

@@ -1,0 +1,13 @@
+#pragma once
+// The generation step's link pass: every box on the link list gets the neighbours its edge cells
+// need, found or created and linked exactly as the plain two-pass step would.
+
+namespace morvel {
+
+// Links the boxes of the link list (StepMirror::visits, link_count). Boxes are created only here
+// and in the plain step's order. Throws Exception when a box cannot be allocated; the boxes and
+// links are then those the plain step leaves when the same creation fails, and the link list
+// still holds every box that lacks a link.
+void link_listed();
+
+}  // namespace morvel
