@@ -101,35 +101,43 @@ inline uint32_t linked(uint32_t index, const Direction& d) {
     return neighbour != 0 ? neighbour : link_slowly(index, d);
 }
 
-// The neighbours a box's edge cells need, in the order up, down, left (then its upper and lower
+// The lookups a box's edge cells need, in the order up, down, left (then its upper and lower
 // neighbours), right (then its neighbours), exactly as the box list order and the links require.
-void link_neighbours(uint32_t index, uint64_t cells) {
+// lookup(from, direction) returns the mirror index of the neighbour it links.
+template <typename Lookup>
+[[gnu::always_inline]] inline void look_up_neighbours(uint32_t index, uint64_t cells,
+                                                      Lookup&& lookup) {
     const uint32_t low = static_cast<uint32_t>(cells);
     const uint32_t high = static_cast<uint32_t>(cells >> 32);
     if ((low & 0xFF) != 0) {
-        linked(index, up);
+        lookup(index, up);
     }
     if ((high >> 24) != 0) {
-        linked(index, down);
+        lookup(index, down);
     }
     if (((low | high) & left_column_cells) != 0) {
-        const uint32_t l = linked(index, left);
+        const uint32_t l = lookup(index, left);
         if ((low & 0x01) != 0) {
-            linked(l, up);
+            lookup(l, up);
         }
         if ((high & 0x01000000) != 0) {
-            linked(l, down);
+            lookup(l, down);
         }
     }
     if (((low | high) & right_column_cells) != 0) {
-        const uint32_t r = linked(index, right);
+        const uint32_t r = lookup(index, right);
         if ((low & 0x80) != 0) {
-            linked(r, up);
+            lookup(r, up);
         }
         if ((high & 0x80000000) != 0) {
-            linked(r, down);
+            lookup(r, down);
         }
     }
+}
+
+void link_neighbours(uint32_t index, uint64_t cells) {
+    look_up_neighbours(index, cells,
+                       [](uint32_t from, const Direction& d) { return linked(from, d); });
 }
 
 // The first round's side link in direction `way`, when the box there exists: records and mirror
@@ -203,13 +211,13 @@ uint32_t refresh_links_and_find_lacking(uint32_t* lacking) {
     return count;
 }
 
-// The plain step's lookups of one box whose boxes exist, in link_neighbours' order, up to the
+// The plain step's lookups of one box whose boxes exist, in look_up_neighbours' order, up to the
 // first whose box does not exist. Makes links with their corners and missing links.
 void link_found_neighbours(uint32_t index, uint64_t cells) {
     bool found = true;
-    const auto lookup = [&found](uint32_t from, const Direction& d) {
+    look_up_neighbours(index, cells, [&found](uint32_t from, const Direction& d) {
         if (!found) {
-            return uint32_t{0};
+            return uint32_t{0};  // also where `from` is a missing neighbour
         }
         uint32_t neighbour = (step_mirror.*d.mirror_side)[from];
         if (neighbour == 0) {
@@ -219,33 +227,7 @@ void link_found_neighbours(uint32_t index, uint64_t cells) {
         }
         found = neighbour != 0;
         return neighbour;
-    };
-    const uint32_t low = static_cast<uint32_t>(cells);
-    const uint32_t high = static_cast<uint32_t>(cells >> 32);
-    if ((low & 0xFF) != 0) {
-        lookup(index, up);
-    }
-    if ((high >> 24) != 0) {
-        lookup(index, down);
-    }
-    if (((low | high) & left_column_cells) != 0) {
-        const uint32_t l = lookup(index, left);
-        if ((low & 0x01) != 0) {
-            lookup(l, up);
-        }
-        if ((high & 0x01000000) != 0) {
-            lookup(l, down);
-        }
-    }
-    if (((low | high) & right_column_cells) != 0) {
-        const uint32_t r = lookup(index, right);
-        if ((low & 0x80) != 0) {
-            lookup(r, up);
-        }
-        if ((high & 0x80000000) != 0) {
-            lookup(r, down);
-        }
-    }
+    });
 }
 
 // Clears one link pair in the records and the mirror links (not the corners and missing links).
