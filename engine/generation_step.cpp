@@ -95,6 +95,7 @@ void generation_step() {
 #ifndef NDEBUG
     check_mirror(PendingEdits::noted);
 #endif
+    const uint32_t edited = step_mirror.edited_count;
     take_noted_edits();
     if (step_mirror.free_count > step_mirror.used / 16) {
         renumber_mirror();
@@ -103,7 +104,7 @@ void generation_step() {
     }
     try {
         if (step_mirror.link_count != 0) {
-            link_listed();
+            link_listed(edited);
         }
     } catch (const Exception& error) {
         // Abandoned: no cells have changed, no counts were touched.

@@ -10,8 +10,8 @@
 // it, whoever makes it. Only creation depends on the order, since a created box takes the next
 // record, mirror index and places in the list and its hash chain.
 //
-// So when many boxes lack links (a plane placed or edited in bulk: every box created by set_cell
-// starts without links) the pass works in two rounds:
+// So when a plane was placed or edited in bulk (every box that set_cell creates starts without
+// links, and its neighbours mostly exist) the pass works in two rounds:
 //   sides    every listed box's side links whose boxes exist, made through the hash in whatever
 //            order the list holds; nothing is created and nothing can fail. Neither the corners
 //            nor the missing links are kept up to date link by link (which costs more than the
@@ -27,8 +27,11 @@
 // as the plain step leaves them. On success the next-state pass, which writes every box's marks
 // anew, clears the marks.
 //
-// A short list is linked in one round, in list order, keeping corners and missing links up to
-// date with each link: the walk over the whole mirror would cost more than it saves.
+// Otherwise the list is linked in one round, in list order, keeping corners and missing links up
+// to date with each link: for a short list the walk over the whole mirror would cost more than
+// it saves, and the long lists of a running plane are boxes that lost their links when the
+// boxes beside them were released, whose lookups mostly create (and a first round would only
+// search the hash chains twice).
 
 namespace morvel {
 
@@ -151,7 +154,7 @@ template <Way way>
     if ((m.*d.mirror_side)[index] != 0) {
         return;
     }
-    // find_box's walk, here where the compiler can interleave it with the walks of other lookups.
+    // find_box's walk, inlined: a call for each lookup costs a tenth of the round.
     const uint32_t x = box->x + d.dx;
     const uint32_t y = box->y + d.dy;
     Box* neighbour = box_hash[box_hash_bucket(x, y)];
@@ -295,7 +298,7 @@ void link_lacking_in_list_order(uint32_t count) {
 
 // The list stays as it is: should a creation fail, the next step visits the same boxes again
 // (those already linked need nothing more then).
-void link_listed() {
+void link_listed(uint32_t edited) {
     StepMirror& m = step_mirror;
     // Boxes released since they were listed leave the list first.
     uint32_t listed = 0;
@@ -308,9 +311,8 @@ void link_listed() {
         }
     }
     m.link_count = listed;
-    // The walk over the whole mirror after the first round pays when a quarter of the boxes or
-    // more are listed; planes that run on list far fewer.
-    if (listed < m.used / 4) {
+    // Two rounds when a quarter of the boxes or more were edited and are listed.
+    if (edited < m.used / 4 || listed < m.used / 4) {
         sort_into_list_order(m.visits, listed);
         for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
             const uint32_t index = step_mirror.visits[i];
