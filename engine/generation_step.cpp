@@ -24,8 +24,8 @@
 //   link       the link list (link_pass.cpp): links the neighbours and creates the missing ones
 //              exactly as the plain two-pass step would in list order, so the list, the hash
 //              chains and the links come out the same (boxes are created only here, and only here
-//              can the step fail); a long list has the links to existing boxes made first, in
-//              any order, and only its creations made in list order;
+//              can the step fail); after bulk edits the links to boxes that exist are made
+//              first, in any order, and only the creations in list order;
 //   next state in mirror index order: each box's next cells, bit-sliced from its own cells and
 //              its eight neighbours' in the mirror (next_cells.h, next_state_pass.h), stored into
 //              its record where they, the old cells or the empty steps change; the boxes whose
