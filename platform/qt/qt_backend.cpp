@@ -449,12 +449,12 @@ FontMetrics QtBackend::font_metrics(const FontSpec& font) {
 }
 
 SIZE QtBackend::text_extent(const FontSpec& font, std::string_view text) {
-    return text_extent_for(font, text);
+    return text_.extent(font, text);
 }
 
 void QtBackend::draw_text(HWND, Surface& surface, int x, int y, std::string_view text,
                           const FontSpec& font, COLORREF color, const RECT& clip) {
-    draw_text_into(surface, x, y, text, font, color, clip);
+    text_.draw(surface, x, y, text, font, color, clip);
 }
 
 // --- Backend: outside dialogs and help ---

@@ -13,7 +13,8 @@
 //   as messages;
 // - waiting: GetMessage sleeps in Qt's event loop until input, a completed dialog or the next
 //   timer is due;
-// - text: fonts for dialog units and TextOut drawn with QPainter into surfaces;
+// - text: fonts for dialog units, and TextOut drawn into surfaces from glyphs that Qt rasterises
+//   once per font and character (text_renderer.h);
 // - outside dialogs: message boxes, the Open and Save choosers with the template's own controls,
 //   the colour chooser, all opened without blocking so that the core's modal loop keeps timers
 //   ticking; and a help viewer for WinHelp.
@@ -38,6 +39,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/qt/text_renderer.h"
 
 class QApplication;
 class QKeyEvent;
@@ -153,6 +155,7 @@ class QtBackend : public Backend {
     std::map<ModalToken, std::unique_ptr<ModalPresenter>> modals_;
     std::vector<std::unique_ptr<ModalPresenter>> finished_modals_;
     std::unique_ptr<HelpViewer> help_viewer_;
+    TextRenderer text_;
     int applying_ = 0;
     bool modifiers_down_[2] = {false, false};  // Shift, Control
     // The control that a focus report not yet taken by the core goes to.

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform::qt {
 
@@ -48,19 +49,22 @@ FontMetrics metrics_for(const FontSpec& font) {
     return FontMetrics{std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
 }
 
-SIZE text_extent_for(const FontSpec& font, std::string_view text) {
-    const QFontMetrics metrics(font_for(font));
+QFont text_font_for(const FontSpec& font) {
+    QFont result = font_for(font);
+    result.setStyleStrategy(QFont::NoAntialias);
+    return result;
+}
+
+SIZE shaped_text_extent(const FontSpec& font, std::string_view text) {
+    const QFontMetrics metrics(text_font_for(font));
     return SIZE{metrics.horizontalAdvance(to_qt(text)), metrics.height()};
 }
 
-void draw_text_into(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
-                    COLORREF color, const RECT& clip) {
+void draw_shaped_text(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
+                      COLORREF color, const RECT& clip) {
     if (text.empty())
         return;
-    // Whole pixels, as the original system's bitmap fonts draw them: each pixel is text or what
-    // was under it, the same on every display, and small digits stay readable.
-    QFont qt_font = font_for(font);
-    qt_font.setStyleStrategy(QFont::NoAntialias);
+    const QFont qt_font = text_font_for(font);
     const QFontMetrics metrics(qt_font);
     const QString qt_text = to_qt(text);
     // The glyphs' box, widened by a pixel for antialiased edges and overhangs.
@@ -102,6 +106,81 @@ void draw_text_into(Surface& surface, int x, int y, std::string_view text, const
                        static_cast<std::size_t>(bounds.top + row) * surface.width() + bounds.left;
         for (int column = 0; column < width; ++column)
             to[column] = RGB(qRed(from[column]), qGreen(from[column]), qBlue(from[column]));
+    }
+}
+
+namespace {
+
+// The width of a text drawn from cached glyphs; empty when the text needs Qt's shaper.
+std::optional<int> cached_width(FontGlyphs& glyphs, std::string_view text) {
+    if (!glyphs.cacheable())
+        return std::nullopt;
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const GlyphImage* glyph = glyphs.glyph(text[i]);
+        if (!glyph)
+            return std::nullopt;
+        if (i + 1 == text.size()) {
+            width += glyph->advance;
+        } else if (const std::optional<int> step = glyphs.pen_step(text[i], text[i + 1])) {
+            width += *step;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return width;
+}
+
+// Sets the glyph's ink pixels that lie inside `bounds` (on the surface) to the colour; the pen
+// is at (x, y).
+void copy_ink(Surface& surface, const GlyphImage& glyph, long long x, long long y,
+              const RECT& bounds, COLORREF color) {
+    const long long left = x + glyph.left;
+    const long long top = y + glyph.top;
+    const int from_x = static_cast<int>(std::max<long long>(bounds.left, left));
+    const int to_x = static_cast<int>(std::min<long long>(bounds.right, left + glyph.width));
+    const int from_y = static_cast<int>(std::max<long long>(bounds.top, top));
+    const int to_y = static_cast<int>(std::min<long long>(bounds.bottom, top + glyph.height));
+    for (int row = from_y; row < to_y; ++row) {
+        const std::uint8_t* ink =
+            glyph.ink.data() + static_cast<std::size_t>(row - top) * glyph.width;
+        COLORREF* pixels = surface.data() + static_cast<std::size_t>(row) * surface.width();
+        for (int column = from_x; column < to_x; ++column) {
+            if (ink[column - left])
+                pixels[column] = color;
+        }
+    }
+}
+
+}  // namespace
+
+SIZE TextRenderer::extent(const FontSpec& font, std::string_view text) {
+    FontGlyphs& glyphs = cache_.glyphs_for(font);
+    if (const std::optional<int> width = cached_width(glyphs, text))
+        return SIZE{*width, glyphs.height()};
+    return shaped_text_extent(font, text);
+}
+
+void TextRenderer::draw(Surface& surface, int x, int y, std::string_view text, const FontSpec& font,
+                        COLORREF color, const RECT& clip) {
+    if (text.empty())
+        return;
+    FontGlyphs& glyphs = cache_.glyphs_for(font);
+    // Every glyph and pair is known to be usable before the first pixel changes.
+    if (!cached_width(glyphs, text)) {
+        draw_shaped_text(surface, x, y, text, font, color, clip);
+        return;
+    }
+    const RECT bounds{std::max<int>(clip.left, 0), std::max<int>(clip.top, 0),
+                      std::min<int>(clip.right, surface.width()),
+                      std::min<int>(clip.bottom, surface.height())};
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom)
+        return;
+    long long pen = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const GlyphImage& glyph = *glyphs.glyph(text[i]);
+        copy_ink(surface, glyph, pen, y, bounds, color & 0x00FFFFFF);
+        pen += i + 1 == text.size() ? glyph.advance : *glyphs.pen_step(text[i], text[i + 1]);
     }
 }
 

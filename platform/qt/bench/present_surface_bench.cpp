@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
@@ -99,19 +101,36 @@ void BM_PresentSmallChangeIn1920x1080(benchmark::State& state) {
 BENCHMARK(BM_PresentSmallChangeIn1920x1080)->Unit(benchmark::kMillisecond);
 
 // A line of text drawn into a window's surface with TextOut, as a status line is drawn at every
-// generation of a run: the glyphs are rendered, nothing is presented.
-void BM_TextOutOfAStatusLine(benchmark::State& state) {
+// generation of a run: the glyphs are rendered, nothing is presented. The line is the same at
+// every iteration, or its counts change as in a run.
+void text_out_of_a_status_line(benchmark::State& state, bool counting) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
     const HWND window = create_white_window(session, 400, 24);
     const HDC dc = GetDC(window);
-    constexpr char line[] = "Generations:   1234, Boxes:  16384";
-    for (auto _ : state)
-        TextOut(dc, 0, 0, line, static_cast<int>(sizeof line - 1));
+    char line[64] = "Generations:   1234, Boxes:  16384";
+    unsigned long generation = 1234;
+    for (auto _ : state) {
+        if (counting) {
+            ++generation;
+            std::snprintf(line, sizeof line, "Generations: %6lu, Boxes: %6lu", generation,
+                          16384 + generation % 977);
+        }
+        TextOut(dc, 0, 0, line, static_cast<int>(std::strlen(line)));
+    }
     ReleaseDC(window, dc);
     DestroyWindow(window);
 }
+
+void BM_TextOutOfAStatusLine(benchmark::State& state) {
+    text_out_of_a_status_line(state, false);
+}
 BENCHMARK(BM_TextOutOfAStatusLine)->Unit(benchmark::kMicrosecond);
+
+void BM_TextOutOfACountingStatusLine(benchmark::State& state) {
+    text_out_of_a_status_line(state, true);
+}
+BENCHMARK(BM_TextOutOfACountingStatusLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
