@@ -103,7 +103,9 @@ BENCHMARK(BM_PresentSmallChangeIn1920x1080)->Unit(benchmark::kMillisecond);
 // A line of text drawn into a window's surface with TextOut, as a status line is drawn at every
 // generation of a run: the glyphs are rendered, nothing is presented. The line is the same at
 // every iteration, or its counts change as in a run.
-void text_out_of_a_status_line(benchmark::State& state, bool counting) {
+enum class StatusLine { unchanged, counting };
+
+void text_out_of_a_status_line(benchmark::State& state, StatusLine line_kind) {
     platform::qt::QtBackend backend;
     platform::Session session(backend);
     const HWND window = create_white_window(session, 400, 24);
@@ -111,7 +113,7 @@ void text_out_of_a_status_line(benchmark::State& state, bool counting) {
     char line[64] = "Generations:   1234, Boxes:  16384";
     unsigned long generation = 1234;
     for (auto _ : state) {
-        if (counting) {
+        if (line_kind == StatusLine::counting) {
             ++generation;
             std::snprintf(line, sizeof line, "Generations: %6lu, Boxes: %6lu", generation,
                           16384 + generation % 977);
@@ -123,12 +125,12 @@ void text_out_of_a_status_line(benchmark::State& state, bool counting) {
 }
 
 void BM_TextOutOfAStatusLine(benchmark::State& state) {
-    text_out_of_a_status_line(state, false);
+    text_out_of_a_status_line(state, StatusLine::unchanged);
 }
 BENCHMARK(BM_TextOutOfAStatusLine)->Unit(benchmark::kMicrosecond);
 
 void BM_TextOutOfACountingStatusLine(benchmark::State& state) {
-    text_out_of_a_status_line(state, true);
+    text_out_of_a_status_line(state, StatusLine::counting);
 }
 BENCHMARK(BM_TextOutOfACountingStatusLine)->Unit(benchmark::kMicrosecond);
 
