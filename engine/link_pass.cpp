@@ -177,7 +177,9 @@ template <Way way>
 // The first round over the link list's `count` boxes, from the last one listed (in a list taken
 // from bulk edits, the most recently written records, still in cache).
 void link_sides_if_found(uint32_t count) {
-    StepMirror& m = step_mirror;
+    // A copy of the mirror's pointers (nothing here grows the mirror), which the byte stores into
+    // the marks cannot change, unlike the global's.
+    StepMirror m = step_mirror;
     for (uint32_t i = count; i-- > 0;) {
         const uint32_t index = m.visits[i];
         const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
@@ -200,7 +202,10 @@ void link_sides_if_found(uint32_t count) {
 // Brings every box's corners and missing links up to date with its links, and lists the listed
 // boxes that still lack a link into `lacking` (by mirror index); returns how many.
 uint32_t refresh_links_and_find_lacking(uint32_t* lacking) {
-    StepMirror& m = step_mirror;
+    // A copy of the mirror's pointers, which the stores into the arrays cannot change: otherwise
+    // every byte stored into `missing`, which may alias anything, would make the compiler load
+    // them all again.
+    const StepMirror m = step_mirror;
     uint32_t count = 0;
     for (uint32_t index = 1; index <= m.used; ++index) {
         m.corners[index] = corners_of(m, index);
@@ -300,12 +305,16 @@ void link_lacking_in_list_order(uint32_t count) {
 // (those already linked need nothing more then).
 void link_listed(uint32_t edited) {
     StepMirror& m = step_mirror;
-    // Boxes released since they were listed leave the list first.
+    // Boxes released since they were listed leave the list first (the arrays and the count held
+    // in locals, which the stores into the list cannot change).
+    uint32_t* const visits = m.visits;
+    Box* const* const records = m.records;
+    const uint32_t count = m.link_count;
     uint32_t listed = 0;
-    for (uint32_t i = 0; i < m.link_count; ++i) {
-        const uint32_t index = m.visits[i];
-        if (m.records[index] != nullptr) {
-            m.visits[listed++] = index;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t index = visits[i];
+        if (records[index] != nullptr) {
+            visits[listed++] = index;
         } else {
             m.marks[index] &= static_cast<uint8_t>(~linking_mark);
         }

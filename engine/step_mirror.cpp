@@ -218,8 +218,15 @@ void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box) {
 }
 
 void take_noted_edits() {
-    StepMirror& m = step_mirror;
+    // A copy of the mirror, which the byte stores into the marks cannot change (unlike the
+    // global, whose pointers and counts would be loaded again after each); the records are read
+    // ahead, since after a bulk edit thousands of them are out of cache.
+    StepMirror m = step_mirror;
+    constexpr uint32_t ahead = 8;
     for (uint32_t i = 0; i < m.edited_count; ++i) {
+        if (i + ahead < m.edited_count) {
+            __builtin_prefetch(m.records[m.edited[i + ahead]]);
+        }
         const uint32_t index = m.edited[i];
         m.marks[index] &= static_cast<uint8_t>(~edited_mark);
         const Box* box = m.records[index];
@@ -231,7 +238,8 @@ void take_noted_edits() {
         m.empty_steps[index] = box->empty_gens;
         list_if_lacking(m, index);
     }
-    m.edited_count = 0;
+    step_mirror.link_count = m.link_count;
+    step_mirror.edited_count = 0;
 }
 
 void note_box_edited(Box* box) {
