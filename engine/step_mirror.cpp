@@ -218,6 +218,9 @@ void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box) {
 }
 
 void take_noted_edits() {
+    if (step_mirror.edited_count == 0) {
+        return;  // most steps of a run
+    }
     // A copy of the mirror, which the byte stores into the marks cannot change (unlike the
     // global, whose pointers and counts would be loaded again after each); the records are read
     // ahead, since after a bulk edit thousands of them are out of cache.
