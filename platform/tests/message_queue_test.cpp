@@ -288,6 +288,21 @@ TEST_F(MessageQueueTest, ATimerWithPeriodZeroLetsTheScriptRun) {
     EXPECT_EQ(ticks, 0) << "the step that types comes before the first tick";
 }
 
+// Runs body(window) in a session on the test's own backend, with one recording window.
+template <typename Body>
+void with_window_on(platform::Backend& backend, DWORD style, Body body) {
+    platform::reset_platform_globals();
+    {
+        platform::Session session(backend);
+        ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
+        const HWND window = CreateWindow("Test", "test window", style, 0, 0, 100, 100, HWND(),
+                                         HMENU(), session.instance(), nullptr);
+        body(window);
+        DestroyWindow(window);
+    }
+    platform::reset_platform_globals();
+}
+
 // The clock of a backend that moves only when the program waits for a later time: a timer of
 // period 0 must fire again without such a wait, however many times in a row.
 class WaitRecordingBackend : public platform::HeadlessBackend {
@@ -302,13 +317,8 @@ class WaitRecordingBackend : public platform::HeadlessBackend {
 };
 
 TEST(MessageQueueClockTest, ATimerWithPeriodZeroFiresAgainWithoutWaitingForTheClock) {
-    platform::reset_platform_globals();
     WaitRecordingBackend backend;
-    {
-        platform::Session session(backend);
-        ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
-        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                         HWND(), HMENU(), session.instance(), nullptr);
+    with_window_on(backend, WS_OVERLAPPEDWINDOW, [&](HWND window) {
         ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
         MSG msg;
         for (int tick = 0; tick < 5; ++tick) {
@@ -317,9 +327,7 @@ TEST(MessageQueueClockTest, ATimerWithPeriodZeroFiresAgainWithoutWaitingForTheCl
         }
         EXPECT_EQ(backend.clock(), 0u);
         EXPECT_EQ(backend.waits_for_later, 0);
-        DestroyWindow(window);
-    }
-    platform::reset_platform_globals();
+    });
 }
 
 // Asking the display where the pointer is can wait for its reply, so messages carry the position
@@ -335,13 +343,8 @@ class CursorAskingBackend : public platform::HeadlessBackend {
 };
 
 TEST(MessageQueueCursorTest, MessagesCarryTheKnownPositionAndOnlyGetCursorPosAsks) {
-    platform::reset_platform_globals();
     CursorAskingBackend backend;
-    {
-        platform::Session session(backend);
-        ASSERT_NE(platform_test::register_recording_class(session.instance()), 0);
-        const HWND window = CreateWindow("Test", "test window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                         0, 100, 100, HWND(), HMENU(), session.instance(), nullptr);
+    with_window_on(backend, WS_OVERLAPPEDWINDOW | WS_VISIBLE, [&](HWND window) {
         ASSERT_EQ(SetTimer(window, 1, 0, nullptr), 1);
         PostMessage(window, WM_USER, 0, 0);
         MSG msg;
@@ -357,9 +360,7 @@ TEST(MessageQueueCursorTest, MessagesCarryTheKnownPositionAndOnlyGetCursorPosAsk
         ASSERT_TRUE(GetCursorPos(&point));
         EXPECT_EQ(point.x, 300);
         EXPECT_EQ(backend.asked, 1);
-        DestroyWindow(window);
-    }
-    platform::reset_platform_globals();
+    });
 }
 
 TEST_F(MessageQueueTest, SetTimerFailsBeyondTheLimit) {
