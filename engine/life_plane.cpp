@@ -77,14 +77,7 @@ void free_all_boxes() {
 }
 
 Box* find_box(uint32_t x, uint32_t y) {
-    const uint32_t origin_x = x & origin_mask;
-    const uint32_t origin_y = y & origin_mask;
-    for (Box* box = box_hash[box_hash_bucket(x, y)]; box != nullptr; box = box->hash_next) {
-        if (box->x == origin_x && box->y == origin_y) {
-            return box;
-        }
-    }
-    return nullptr;
+    return find_box_at_origin(x & origin_mask, y & origin_mask);
 }
 
 Box* find_or_create_box(uint32_t x, uint32_t y) {

@@ -39,6 +39,16 @@ void plane_init();
 void plane_shutdown();
 void free_all_boxes();
 
+// The box whose origin is (origin_x, origin_y), both multiples of 8; null when there is none.
+// Inline for the step's link pass, which makes tens of thousands of lookups in a row.
+inline Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y) {
+    Box* box = box_hash[box_hash_bucket(origin_x, origin_y)];
+    while (box != nullptr && (box->x != origin_x || box->y != origin_y)) {
+        box = box->hash_next;
+    }
+    return box;
+}
+
 Box* find_box(uint32_t x, uint32_t y);
 Box* find_or_create_box(uint32_t x, uint32_t y);                         // may throw Exception
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket);  // may throw Exception

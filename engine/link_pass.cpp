@@ -154,13 +154,8 @@ template <Way way>
     if ((m.*d.mirror_side)[index] != 0) {
         return;
     }
-    // find_box's walk, inlined: a call for each lookup costs a tenth of the round.
-    const uint32_t x = box->x + d.dx;
-    const uint32_t y = box->y + d.dy;
-    Box* neighbour = box_hash[box_hash_bucket(x, y)];
-    while (neighbour != nullptr && (neighbour->x != x || neighbour->y != y)) {
-        neighbour = neighbour->hash_next;
-    }
+    // Inline: a call for each lookup costs a tenth of the round.
+    Box* neighbour = find_box_at_origin(box->x + d.dx, box->y + d.dy);
     if (neighbour == nullptr) {
         return;
     }

@@ -50,13 +50,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 namespace platform {
 
 // The device context SetPixel or SetPixelBlock drew on last, so that most pixels of a paint are
-// written inline:
-// a frame of the run sets hundreds of thousands. It holds the context's pixels and the part of
-// them in which a pixel needs no bookkeeping: inside the clip and inside the rectangle already
-// marked as changed (for a memory context, which marks nothing, the whole clip). A pixel outside
-// it takes the long way, which grows the changed rectangle and the shortcut with it. The core
-// empties the shortcut whenever the context's surface, clip or changed rectangle may change
-// otherwise; empty, it holds no pixel. Not for program code.
+// written inline: a frame of the run sets hundreds of thousands. It holds the context's pixels
+// and the part of them in which a pixel needs no bookkeeping: inside the clip and inside the
+// rectangle already marked as changed (for a memory context, which marks nothing, the whole
+// clip). A pixel outside it takes the long way, which grows the changed rectangle and the
+// shortcut with it. The core empties the shortcut whenever the context's surface, clip or changed
+// rectangle may change otherwise; empty, it holds no pixel. Not for program code.
 struct PixelShortcut {
     WORD dc = 0;
     COLORREF* pixels = nullptr;
