@@ -1,6 +1,7 @@
 #include "base/replace_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,8 +156,41 @@ ReplaceResult take_over_status(int descriptor, bool exists, const struct stat& e
     return ReplaceResult{ReplaceFailure::none, 0, target};
 }
 
+// A write beyond the file size limit (ulimit -f) fails with EFBIG and also raises SIGXFSZ, whose
+// default action ends the process with the file half written. While an object of this class
+// lives the signal is held back on this thread; what came meanwhile is taken off again at the
+// end, so that the limit is one more failed write. A caller that held the signal back itself
+// keeps it pending.
+class FileSizeSignalHeld {
+  public:
+    FileSizeSignalHeld() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+    }
+    ~FileSizeSignalHeld() {
+        const int saved_errno = errno;
+        sigset_t pending;
+        if (sigismember(&previous_, SIGXFSZ) == 0 && sigpending(&pending) == 0 &&
+            sigismember(&pending, SIGXFSZ) == 1) {
+            const timespec no_wait{0, 0};
+            while (sigtimedwait(&signal_, nullptr, &no_wait) == SIGXFSZ) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = saved_errno;
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+  private:
+    sigset_t signal_;
+    sigset_t previous_;
+};
+
 ReplaceResult write_content_to(int descriptor, const std::function<bool(std::FILE*)>& write_content,
                                const std::string& target) {
+    const FileSizeSignalHeld held;
     std::FILE* stream = fdopen(descriptor, "wb");
     if (stream == nullptr) {
         const int error = errno;

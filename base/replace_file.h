@@ -38,7 +38,8 @@ struct ReplaceResult {
 // a file of another user) is refused, as opening it would be, even when the directory would let
 // the rename through. A replaced file keeps its owner, group and permission bits; a new file gets
 // 0666 less the umask. The temporary file's name is short enough beside a name of the longest
-// length a file name may have.
+// length a file name may have. A write beyond the file size limit (ulimit -f) fails as a full
+// disk does, with EFBIG, instead of ending the process with SIGXFSZ.
 ReplaceResult write_file_replacing(const char* path,
                                    const std::function<bool(std::FILE*)>& write_content);
 

@@ -2,6 +2,9 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace morvel {
@@ -304,6 +308,123 @@ TEST_F(ReplaceFileTest, FailuresLeaveThePreviousFileAndNoTemporary) {
     }
     EXPECT_EQ(describe_replace_failure(save(directory / "missing/new.lif", "x")),
               "cannot create a file beside it: No such file or directory");
+}
+
+// What a save in a child process under a limit of the system saw: how the child ended, the
+// reason the save gave, the target's content and the files left in its directory afterwards.
+struct SaveUnderLimit {
+    bool ended_normally = false;
+    std::string reason;
+    std::string content_after;
+    std::string entries_after;
+};
+
+// Runs `prepare` in a child, then saves `content` over `target` there and reports back through
+// a pipe; the child's changes (limits, mounts) end with it. `prepare` returns false when the
+// limit cannot be had here, which the report's reason then says.
+SaveUnderLimit save_in_child(bool (*prepare)(const fs::path& directory), const fs::path& target,
+                             const std::string& content) {
+    int report[2];
+    if (pipe(report) != 0) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        std::ostringstream out;
+        if (!prepare(target.parent_path())) {
+            out << "cannot be prepared here";
+        } else {
+            out << describe_replace_failure(save(target, content)) << '\n'
+                << read_text(target) << '\n';
+            for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path())) {
+                out << entry.path().filename().string() << ' ';
+            }
+        }
+        const std::string text = out.str();
+        const bool sent = write(report[1], text.data(), text.size()) ==
+                          static_cast<ssize_t>(text.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(report[0]);
+    int status = 0;
+    SaveUnderLimit seen;
+    seen.ended_normally = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                          WEXITSTATUS(status) == 0;
+    std::istringstream lines(text);
+    std::getline(lines, seen.reason);
+    std::getline(lines, seen.content_after);
+    std::getline(lines, seen.entries_after);
+    return seen;
+}
+
+bool limit_file_size_to(rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// A mount namespace of the child's own, so that what it mounts is gone when it ends.
+bool own_mounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Each row is a way the system refuses to take the new content; the old file must stay whole,
+// the temporary file must go, and the process must live on to say why. The limits are set in a
+// child: a file size limit (what ulimit -f sets), a full disk (a small memory file system) and a
+// target that cannot be renamed over (a mount point). The last two need the right to mount, and
+// are left out where the tests run without it.
+TEST_F(ReplaceFileTest, LimitsOfTheSystemAreFailedSavesThatKeepTheOldFile) {
+    struct LimitCase {
+        const char* name;
+        bool (*prepare)(const fs::path& directory);
+        std::size_t content_size;
+        const char* reason;
+        bool needs_mounts;
+    };
+    const LimitCase cases[] = {
+        {"file size limit of nothing", [](const fs::path&) { return limit_file_size_to(0); },
+         1000, "writing failed: File too large", false},
+        {"file size limit inside the content",
+         [](const fs::path&) { return limit_file_size_to(100); }, 100000,
+         "writing failed: File too large", false},
+        {"full disk",
+         [](const fs::path& d) {
+             // The old file takes one of the three pages of the disk.
+             return own_mounts() &&
+                    mount("tmpfs", d.c_str(), "tmpfs", 0, "size=12k,mode=0777") == 0 &&
+                    (write_text(d / "kept.lif", "previous"), true);
+         },
+         100000, "writing failed: No space left on device", true},
+        {"target is a mount point",
+         [](const fs::path& d) {
+             return own_mounts() &&
+                    mount((d / "kept.lif").c_str(), (d / "kept.lif").c_str(), "none", MS_BIND,
+                          nullptr) == 0;
+         },
+         1000, "cannot replace it: Device or resource busy", true},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(directory / "kept.lif", "previous");
+        const SaveUnderLimit seen =
+            save_in_child(c.prepare, directory / "kept.lif", std::string(c.content_size, 'x'));
+        ASSERT_TRUE(seen.ended_normally) << "the save ended the process";
+        if (seen.reason == "cannot be prepared here" && c.needs_mounts) {
+            std::printf("[ SKIPPED  ] %s: needs the right to mount\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(seen.reason, c.reason);
+        EXPECT_EQ(seen.content_after, "previous");
+        EXPECT_EQ(seen.entries_after, "kept.lif ") << "a temporary file was left behind";
+        EXPECT_EQ(read_text(directory / "kept.lif"), "previous");
+        EXPECT_EQ(entries(), (std::set<std::string>{"kept.lif"}));
+    }
 }
 
 }  // namespace
