@@ -29,8 +29,8 @@ constexpr const char* end_marker = "<EMPTY>";
 // Keys of a numbered list taken at most: the blend table holds this many colours.
 constexpr int max_blend_keys = static_cast<int>(max_blend_colors);
 // Keys one save deletes at most from a list: more than this program ever writes (511 comment
-// lines fill the comments), while every deletion rewrites the whole file. A longer list can
-// only be made by hand; what is left of it lies beyond the gap where reading a list ends.
+// lines fill the comments). A longer list can only be made by hand; what is left of it lies
+// beyond the gap where reading a list ends.
 constexpr int max_deleted_keys = 512;
 
 constexpr std::int16_t default_scale = 3;
@@ -225,6 +225,8 @@ void set_default_settings() {
 }
 
 void load_settings() {
+    // Every key is read from one reading of the file, however large it is.
+    const platform::ProfileBatch batch(settings_file);
     set_default_settings();
     long number = 0;
 
@@ -271,6 +273,8 @@ void load_settings() {
 }
 
 void save_settings() {
+    // Every change, the deletions of the numbered lists among them, reaches the file in one write.
+    const platform::ProfileBatch batch(settings_file);
     write_value("Color", "Cell Color", color_text(cell_color));
     write_value("Color", "Background Color", color_text(background_color));
     write_flag("Color", "Color Advance", color_advance);

@@ -3,6 +3,8 @@
 
 #include "app/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +358,60 @@ TEST_F(SettingsTest, AHostileFileGivesDefaultsWhereItsValuesAreUnusable) {
         save_settings();  // and the end of the run writes it without harm
     }
     EXPECT_EQ(std::strlen(file_description), 255u);  // the 1 MB line, cut where the text is full
+}
+
+// A named pipe at the settings path (no writer ever comes) must neither hang the start nor be
+// replaced at the end: the run has every default and the pipe is still there.
+TEST_F(SettingsRunTest, APipeAtTheSettingsPathGivesTheDefaultsAndStays) {
+    const fs::path file = settings_folder() / "morvel.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(run({at_idle([] {
+                  EXPECT_EQ(cell_color, RGB(255, 0, 0));
+                  EXPECT_EQ(scale_shift, 3);
+                  EXPECT_STREQ(file_comments, "Enter your comments here");
+              })}),
+              0);
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings_folder()), fs::directory_iterator()),
+              1);
+}
+
+// A file grown by hand: a comment line of 15 MB and 2000 numbered comment keys. Reading takes
+// the lines until the comments are full; the end writes those lines back, deletes the next 512
+// keys of the list and keeps everything else, the long line too.
+TEST_F(SettingsTest, ABigFileIsReadAndWrittenBackWithItsOtherLinesKept) {
+    const std::string long_line = ";" + std::string(15'000'000, 'x');
+    std::string text = long_line + "\n[File]\n";
+    for (int i = 1; i <= 2000; ++i) {
+        text += "Comment" + std::to_string(i) + "=line " + std::to_string(i) + "\n";
+    }
+    load(text);
+    int lines = 1;
+    for (const char* c = file_comments; *c != '\0'; ++c) {
+        lines += *c == '\r';
+    }
+    ASSERT_GT(lines, 100);
+    ASSERT_LT(lines + 512, 2000);
+    save_settings();
+    std::vector<int> numbers;
+    for (const auto& [key, value] : entries_of(file())) {
+        if (key.rfind("[File] Comment", 0) == 0) {
+            const int number = std::stoi(key.substr(14));
+            numbers.push_back(number);
+            const std::string line = "line " + std::to_string(number);
+            // The last line read is cut where the comments were full.
+            EXPECT_EQ(value, number == lines ? line.substr(0, value.size()) : line);
+        }
+    }
+    std::vector<int> expected;
+    for (int i = 1; i <= 2000; ++i) {
+        if (i <= lines || i > lines + 512) {
+            expected.push_back(i);
+        }
+    }
+    EXPECT_EQ(numbers, expected);
+    const std::string written = file_text(file());
+    EXPECT_EQ(written.substr(0, long_line.size() + 1), long_line + "\n");
 }
 
 // What a run leaves, the next run starts with: through the real program, twice.

@@ -1,13 +1,17 @@
-// The profile-file calls: read the whole file, look up or change it, and replace it atomically.
+// The profile-file calls: read the whole file, look up or change it, and replace it atomically;
+// within a batch, read it once and replace it once.
 
 #include "platform/win_profile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <system_error>
 
+#include "base/open_regular_file.h"
 #include "base/replace_file.h"
 #include "platform/core/internal/profile_file.h"
 
@@ -25,28 +29,55 @@ std::filesystem::path& directory_override() {
 
 struct ReadResult {
     ProfileFile file;
-    bool complete = true;  // false when the file was too large to read whole
+    // False when the file could not be read whole: too large, not a regular file, unreadable or
+    // broken off by an error. It is then never rewritten, so that nothing of it is lost.
+    bool rewritable = true;
 };
 
+// A path that is not a regular file (a named pipe, a device, a directory) reads as no file,
+// without waiting for a writer or reading for ever.
 ReadResult read_profile(const std::filesystem::path& path) {
     ReadResult result;
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream)
+    const morvel::OpenedFile opened = morvel::open_regular_file(path.c_str());
+    if (!opened.stream) {
+        result.rewritable =
+            opened.failure == morvel::OpenFailure::cannot_open && opened.system_error == ENOENT;
         return result;
+    }
     std::string content;
     char buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    while ((count = std::fread(buffer, 1, sizeof buffer, opened.stream)) > 0) {
         if (content.size() + count > largest_profile) {
             content.append(buffer, largest_profile - content.size());
-            result.complete = false;
+            result.rewritable = false;
             break;
         }
         content.append(buffer, count);
     }
-    std::fclose(stream);
+    if (std::ferror(opened.stream))
+        result.rewritable = false;
+    std::fclose(opened.stream);
     result.file = ProfileFile::parse(content);
     return result;
+}
+
+// A profile file held by batches (ProfileBatch): read when the first batch began, changed by
+// the calls since, written when the last one ends.
+struct HeldProfile {
+    ReadResult current;
+    std::string as_read;  // the content the batch began with, to tell whether it changed
+    int batches = 0;
+};
+
+std::map<std::string, HeldProfile>& held_profiles() {
+    static std::map<std::string, HeldProfile> profiles;
+    return profiles;
+}
+
+HeldProfile* held_profile(const std::filesystem::path& path) {
+    const auto found = held_profiles().find(path.string());
+    return found == held_profiles().end() ? nullptr : &found->second;
 }
 
 // The old file stays whole until the new one is; a link keeps pointing at the file it names.
@@ -118,6 +149,27 @@ std::filesystem::path profile_path(const char* file) {
     return profile_directory() / name;
 }
 
+ProfileBatch::ProfileBatch(const char* file) : path_(profile_path(file).string()) {
+    HeldProfile& held = held_profiles()[path_];
+    if (held.batches++ == 0) {
+        held.current = read_profile(path_);
+        held.as_read = held.current.file.serialize();
+    }
+}
+
+ProfileBatch::~ProfileBatch() {
+    const auto found = held_profiles().find(path_);
+    if (--found->second.batches > 0)
+        return;
+    const HeldProfile held = std::move(found->second);
+    held_profiles().erase(found);
+    if (!held.current.rewritable)
+        return;
+    const std::string after = held.current.file.serialize();
+    if (after != held.as_read)
+        replace_file(path_, after);
+}
+
 }  // namespace platform
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
@@ -128,7 +180,12 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
         buffer[0] = '\0';
         return 0;
     }
-    const platform::ProfileFile profile = platform::read_profile(platform::profile_path(file)).file;
+    const std::filesystem::path path = platform::profile_path(file);
+    const platform::HeldProfile* held = platform::held_profile(path);
+    platform::ReadResult read;
+    if (!held)
+        read = platform::read_profile(path);
+    const platform::ProfileFile& profile = held ? held->current.file : read.file;
     if (!section)
         return platform::copy_list(profile.sections(), buffer, size);
     if (!key)
@@ -144,8 +201,10 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file) {
     if (!section || !key || !file)
         return static_cast<UINT>(default_value);
-    const auto value =
-        platform::read_profile(platform::profile_path(file)).file.value(section, key);
+    const std::filesystem::path path = platform::profile_path(file);
+    const platform::HeldProfile* held = platform::held_profile(path);
+    const auto value = held ? held->current.file.value(section, key)
+                            : platform::read_profile(path).file.value(section, key);
     if (!value)
         return static_cast<UINT>(default_value);
     return static_cast<UINT>(std::strtol(value->c_str(), nullptr, 10));
@@ -161,10 +220,14 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     }
     const std::filesystem::path path = platform::profile_path(file);
-    platform::ReadResult current = platform::read_profile(path);
-    if (!current.complete)
+    platform::HeldProfile* held = platform::held_profile(path);
+    platform::ReadResult read;
+    if (!held)
+        read = platform::read_profile(path);
+    platform::ReadResult& current = held ? held->current : read;
+    if (!current.rewritable)
         return FALSE;
-    const std::string before = current.file.serialize();
+    const std::string before = held ? std::string() : current.file.serialize();
     if (!key) {
         current.file.erase_section(section);
     } else if (!value) {
@@ -172,6 +235,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     } else {
         current.file.set(section, key, platform::one_line(value, "\r\n"));
     }
+    if (held)
+        return TRUE;  // written when the batch ends
     const std::string after = current.file.serialize();
     if (after == before)
         return TRUE;

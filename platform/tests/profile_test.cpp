@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -293,6 +294,132 @@ TEST_F(ProfileTest, BareNamesLiveInTheConfigurationDirectory) {
     EXPECT_EQ(platform::profile_path("morvel.ini"), directory / "morvel" / "morvel.ini");
     EXPECT_EQ(platform::profile_path("/tmp/x.ini"), std::filesystem::path("/tmp/x.ini"));
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// What a save of settings does to a file: changes, deletions of a numbered list and of a section,
+// a new section, and reads between them that must see the changes made so far.
+std::string save_like_a_run(const char* file) {
+    std::string seen;
+    char value[64];
+    WritePrivateProfileString("Color", "Cell Color", "0,0,255", file);
+    for (int number = 2;; ++number) {
+        const std::string key = "Comment" + std::to_string(number);
+        GetPrivateProfileString("File", key.c_str(), "<EMPTY>", value, sizeof value, file);
+        if (std::string(value) == "<EMPTY>")
+            break;
+        seen += value;
+        WritePrivateProfileString("File", key.c_str(), nullptr, file);
+    }
+    WritePrivateProfileString("File", "Comment1", "  only line", file);
+    WritePrivateProfileString("Gone", nullptr, nullptr, file);
+    WritePrivateProfileString("General", "FrameDelay", "10", file);
+    GetPrivateProfileString("General", "FrameDelay", "", value, sizeof value, file);
+    return seen + "|" + value + "|" + std::to_string(GetPrivateProfileInt("Color", "x", 7, file));
+}
+
+// A batch reads the file when it begins and writes it when it ends: the file stays as it was
+// while the batch lives (a change made by someone else meanwhile is not seen), and ends with what
+// the same calls one by one leave.
+TEST_F(ProfileTest, ABatchReadsOnceWritesOnceAndLeavesWhatTheCallsOneByOneLeave) {
+    const std::string prepared =
+        "; kept\r\n[Color]\r\nCell Color=1,1,1\r\n\r\n[File]\r\nComment1=a\r\nComment2=b\r\n"
+        "Comment3=c\r\n[Gone]\r\nx=1\r\n";
+    write_raw(prepared);
+    const std::string one_by_one_seen = save_like_a_run("morvel.ini");
+    const std::string one_by_one = contents();
+    ASSERT_NE(one_by_one, prepared);
+
+    write_raw(prepared);
+    std::string batch_seen;
+    {
+        const platform::ProfileBatch batch("morvel.ini");
+        std::ofstream(directory / "morvel.ini", std::ios::binary | std::ios::app) << "later=1\r\n";
+        const std::string with_later = contents();
+        batch_seen = save_like_a_run("morvel.ini");
+        EXPECT_EQ(contents(), with_later) << "written before the batch ended";
+        EXPECT_EQ(read("later", "Gone"), "<none>") << "read again within the batch";
+    }
+    EXPECT_EQ(batch_seen, one_by_one_seen);
+    EXPECT_EQ(contents(), one_by_one);
+    EXPECT_EQ(read("Comment1", "File"), "  only line");
+}
+
+TEST_F(ProfileTest, ABatchThatChangesNothingDoesNotWriteAndNestedBatchesWriteOnce) {
+    write_raw("[Color]\nCell Color=1,1,1\n");
+    const auto written_at = std::filesystem::last_write_time(directory / "morvel.ini");
+    struct stat before {};
+    ASSERT_EQ(::stat((directory / "morvel.ini").c_str(), &before), 0);
+    {
+        const platform::ProfileBatch batch("morvel.ini");
+        ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "2,2,2", "morvel.ini"));
+        ASSERT_TRUE(WritePrivateProfileString("Color", "Cell Color", "1,1,1", "morvel.ini"));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat((directory / "morvel.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same content was written again";
+    EXPECT_EQ(std::filesystem::last_write_time(directory / "morvel.ini"), written_at);
+    {
+        const platform::ProfileBatch outer("morvel.ini");
+        {
+            const platform::ProfileBatch inner("morvel.ini");
+            WritePrivateProfileString("Color", "Cell Color", "3,3,3", "morvel.ini");
+        }
+        EXPECT_EQ(contents(), "[Color]\nCell Color=1,1,1\n") << "the inner batch wrote";
+        EXPECT_EQ(read("Cell Color"), "3,3,3");
+    }
+    EXPECT_EQ(contents(), "[Color]\nCell Color=3,3,3\n");
+}
+
+std::set<std::string> names_in(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A settings path that is not a regular file reads as no file at once (a named pipe with no
+// writer would otherwise hang the reader) and is never replaced, one call at a time or in a
+// batch.
+TEST_F(ProfileTest, APathThatIsNotARegularFileReadsAsNoFileAndStays) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); },
+         std::filesystem::file_type::fifo},
+        {"link to a named pipe",
+         [](const std::filesystem::path& p) {
+             ::mkfifo((p.parent_path() / "pipe").c_str(), 0600);
+             std::filesystem::create_symlink("pipe", p);
+         },
+         std::filesystem::file_type::fifo},
+        {"directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"link to a device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         std::filesystem::file_type::character},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        const std::filesystem::path path = directory / "morvel.ini";
+        c.make(path);
+        const std::set<std::string> names_before = names_in(directory);
+        EXPECT_EQ(read("Cell Color"), "<none>");
+        EXPECT_EQ(GetPrivateProfileInt("Window", "Scale", 3, "morvel.ini"), 3u);
+        EXPECT_FALSE(WritePrivateProfileString("Color", "Cell Color", "1,1,1", "morvel.ini"));
+        {
+            const platform::ProfileBatch batch("morvel.ini");
+            EXPECT_EQ(read("Cell Color"), "<none>");
+            EXPECT_FALSE(WritePrivateProfileString("Color", "Cell Color", "1,1,1", "morvel.ini"));
+        }
+        EXPECT_EQ(std::filesystem::status(path).type(), c.type);
+        EXPECT_EQ(names_in(directory), names_before) << "a temporary file was left behind";
+    }
 }
 
 }  // namespace
