@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/benchmark_dialog.h"
+#include "app/edit_history.h"
 #include "app/main_window_globals.h"
 #include "app/pattern_paths.h"
 #include "app/start_pattern.h"
@@ -21,6 +22,7 @@ void reset_app_globals() {
     clear_on_load = 0;
     start_pattern_file.clear();
     benchmark_gens = default_benchmark_gens;
+    edit_history.clear();
 }
 
 }  // namespace morvel

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/benchmark_report.h"
+#include "app/edit_history.h"
 #include "display/run_state.h"
 #include "engine/generation_step.h"
 #include "engine/plane_operations.h"
@@ -32,6 +33,10 @@ void BenchmarkDialog::run_benchmark() {
     }
     const std::int32_t requested = gens_edit->get_value();
     benchmark_gens = requested;
+    // Each run is one step to undo, recorded before the clock starts.
+    edit_history.close_generations();
+    record_generations();
+    edit_history.close_generations();
 
     const DWORD start = timeGetTime();
     enable_dialog_item(hwnd, benchmark_control::go, FALSE);

@@ -24,11 +24,19 @@ inline constexpr WORD randomize = 103;
 inline constexpr WORD open = 104;
 inline constexpr WORD options = 105;
 inline constexpr WORD save = 112;
+// The Edit popup.
+inline constexpr WORD undo = 120;
+inline constexpr WORD redo = 121;
+inline constexpr WORD copy = 122;
+inline constexpr WORD paste = 123;
 // Not on the menu: posted once at start to open the file named on the command line.
 inline constexpr WORD open_start_pattern = 113;
-// The Scale popup: 200 for 16x16 (scale 5) down to 204 for 1x1 (scale 1).
+// The Scale popup: 200 for 16x16 (scale 5) down to 204 for 1x1 (scale 1), then 205 for 1:2
+// (scale 0) down to 208 for 1:16 (scale -3).
 inline constexpr WORD scale_16x16 = 200;
 inline constexpr WORD scale_1x1 = 204;
+inline constexpr WORD scale_1_16 = 208;
+inline constexpr WORD fit_pattern = 209;
 
 constexpr WORD for_scale(int scale) {
     return static_cast<WORD>(205 - scale);

@@ -41,6 +41,10 @@ std::int16_t step(int direction, std::int16_t size) {
     return direction > 0 ? step_forward(size) : 0;
 }
 
+// The characters that Ctrl with a letter types.
+constexpr signed char control_y = 0x19;
+constexpr signed char control_z = 0x1A;
+
 void set_frame_delay(std::int16_t milliseconds) {
     tick_delay = milliseconds;
     retune_countdown = 0;
@@ -78,6 +82,17 @@ LONG MainWindow::on_char(WPARAM character, LPARAM) {
     switch (typed) {
         case '!':
             randomize_command();
+            break;
+        case control_z:
+            // Ctrl+Shift+Z types the same character as Ctrl+Z.
+            if (GetKeyState(VK_SHIFT) < 0) {
+                redo_command();
+            } else {
+                undo_command();
+            }
+            break;
+        case control_y:
+            redo_command();
             break;
         case '+':
         case '=': {

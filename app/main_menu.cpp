@@ -17,6 +17,12 @@ constexpr MenuItemTemplate file_popup[] = {
     {"E&xit\tX", command::exit},
 };
 
+// Undo and Redo are grayed until there is a step to take back or bring again.
+constexpr MenuItemTemplate edit_popup[] = {
+    {"&Undo\tCtrl+Z", command::undo, MF_GRAYED},
+    {"&Redo\tCtrl+Y", command::redo, MF_GRAYED},
+};
+
 // Stop and Hide are grayed until a run starts.
 constexpr MenuItemTemplate run_popup[] = {
     {"&Go\tg", command::go},
@@ -52,9 +58,9 @@ constexpr MenuItemTemplate help_popup[] = {
 };
 
 constexpr MenuItemTemplate menu_bar[] = {
-    {"&File", 0, MF_POPUP, file_popup},   {"&Run", 0, MF_POPUP, run_popup},
-    {"&Scale", 0, MF_POPUP, scale_popup}, {"&Options", 0, MF_POPUP, options_popup},
-    {"&Help", 0, MF_POPUP, help_popup},
+    {"&File", 0, MF_POPUP, file_popup},       {"&Edit", 0, MF_POPUP, edit_popup},
+    {"&Run", 0, MF_POPUP, run_popup},         {"&Scale", 0, MF_POPUP, scale_popup},
+    {"&Options", 0, MF_POPUP, options_popup}, {"&Help", 0, MF_POPUP, help_popup},
 };
 
 constexpr MenuTemplate menus[] = {{main_menu_resource, menu_bar}};

@@ -26,6 +26,8 @@ constexpr Entry MainWindow::message_map[] = {
     Entry::on_command<&MainWindow::open_pattern_command>(command::open),
     Entry::on_command<&MainWindow::save_pattern_command>(command::save),
     Entry::on_command<&MainWindow::open_start_pattern>(command::open_start_pattern),
+    Entry::on_command<&MainWindow::undo_command>(command::undo),
+    Entry::on_command<&MainWindow::redo_command>(command::redo),
     Entry::on_command<&MainWindow::clear_command>(command::clear),
     Entry::on_command<&MainWindow::centre_image_command>(command::centre_image),
     Entry::on_command<&MainWindow::scale_command<5>>(command::for_scale(5)),

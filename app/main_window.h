@@ -8,12 +8,14 @@
 //   run_control.cpp        Go, Stop, Hide, Single, refresh, the run tick, the menu marks
 //   view_geometry.cpp      scale, zoom, scrolling steps, resizing and re-centring
 //   mouse_editing.cpp      drawing and erasing cells with the left button
+//   edit_commands.cpp      undo and redo
 //   keyboard.cpp           the key-down and character tables
 //   *_command.cpp          the commands whose dialogs live in files of their own
 
 #include <cstdint>
 #include <string>
 
+#include "app/edit_state.h"
 #include "framework/message_map.h"
 #include "framework/window.h"
 #include "platform/win_types.h"
@@ -72,6 +74,13 @@ class MainWindow : public Window {
     void open_start_pattern();
     void save_pattern_command();
     void file_info_command();
+
+    // --- Undo and redo (edit_commands.cpp) ---
+    // Both stop a run and end a drag first.
+    void undo_command();
+    void redo_command();
+    // Puts the state back and repaints the window, the Status line and the Boxes View.
+    void restore_state(const EditState& state);
 
     // --- Scale and view (view_geometry.cpp) ---
     void set_scale(std::int16_t n);

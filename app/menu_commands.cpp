@@ -1,6 +1,7 @@
 // The menu commands of the main window that are neither run control nor scale.
 
 #include "app/command_ids.h"
+#include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/companion_windows.h"
 #include "display/run_state.h"
@@ -17,6 +18,7 @@ constexpr const char* help_file = "morvel.hlp";
 
 void MainWindow::clear_command() {
     stop_run();
+    record_edit();
     clear_plane();
     SetWindowText(hwnd, "Morvel");
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -27,6 +29,7 @@ void MainWindow::centre_image_command() {
 }
 
 void MainWindow::randomize_command() {
+    record_edit();
     randomize();
 }
 

@@ -2,6 +2,7 @@
 // dead cell drawing; each move while the button is held does the same to the cell under the
 // mouse. Only the cells under the reported positions change.
 
+#include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/cell_renderer.h"
 #include "engine/engine_ui.h"
@@ -39,6 +40,8 @@ void draw_cell(HWND window, Cell cell, int live) {
 
 LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
     const Cell cell = cell_under(position);
+    // The whole stroke, press to release, is one step.
+    record_edit();
     if (test_cell(cell.x, cell.y)) {
         clear_cell(cell.x, cell.y);
         drag_mode = erasing;

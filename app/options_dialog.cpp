@@ -1,8 +1,10 @@
 #include "app/options_dialog.h"
 
 #include <array>
+#include <utility>
 
 #include "app/color_blend_dialog.h"
+#include "app/edit_history.h"
 #include "app/main_window_globals.h"
 #include "app/rule_text.h"
 #include "display/display_settings.h"
@@ -38,6 +40,7 @@ OptionsDialog::OptionsDialog(Window* owner)
 
 void OptionsDialog::setup_window() {
     namespace id = options_control;
+    opened_with = capture_rule_and_colours();
     survive_edit =
         new TextEdit(this, id::survive, rule_mask_to_text(survive_mask).c_str(), rule_text_length);
     birth_edit =
@@ -60,9 +63,18 @@ BOOL OptionsDialog::can_close() {
 }
 
 void OptionsDialog::closing(int id) {
-    if (id != IDOK) {
-        return;
+    if (id == IDOK) {
+        apply_fields();
     }
+    if (capture_rule_and_colours() != opened_with) {
+        EditState before = capture_edit_state();
+        before.rule_and_colours = opened_with;
+        edit_history.record(std::move(before));
+        update_edit_menu();
+    }
+}
+
+void OptionsDialog::apply_fields() {
     const std::uint16_t new_survive = read_mask(*survive_edit);
     const std::uint16_t new_birth = read_mask(*birth_edit);
     if (new_survive != survive_mask || new_birth != birth_mask) {

@@ -3,6 +3,7 @@
 // Colour Advance, 3D Cells and the frame delay, applied together on OK; its Edit button opens
 // the Color Blends dialog. The run goes on behind it.
 
+#include "app/edit_state.h"
 #include "framework/color_button.h"
 #include "framework/dialog.h"
 #include "framework/message_map.h"
@@ -39,6 +40,8 @@ class OptionsDialog : public Dialog {
     void setup_window() override;
     // On OK: the rule (tables rebuilt only when it changed), the flags, the colours, the delay,
     // and the repaint that the change needs.
+    // Applies the fields on OK. A change of the rule or the colours, made here or in the Color
+    // Blends dialog, is recorded as one step to undo, whichever button closes.
     void closing(int id) override;
     // The Edit button: the Color Blends dialog, whose OK applies at once.
     void edit_blends();
@@ -52,7 +55,11 @@ class OptionsDialog : public Dialog {
     static const MessageMapEntry<OptionsDialog> message_map[];
 
   private:
+    void apply_fields();
+
     Window* main_window_object;
+    // The rule and colours when the dialog opened: a change to them is one step to undo.
+    RuleAndColours opened_with;
 };
 
 namespace options_template {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/edit_history.h"
 #include "app/file_dialog_templates.h"
 #include "app/file_info_dialog.h"
 #include "app/main_window.h"
@@ -135,6 +136,7 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     if (!GetOpenFileName(&request)) {
         return;
     }
+    record_edit();
     if (clear_on_load) {
         clear_plane();
     }
@@ -161,6 +163,7 @@ void MainWindow::load_pattern_file(const std::string& chosen, std::int16_t px, s
 void MainWindow::open_start_pattern() {
     const std::string path = start_pattern_file;
     start_pattern_file.clear();
+    record_edit();
     load_pattern_file(path, static_cast<std::int16_t>(client_width / 2),
                       static_cast<std::int16_t>(client_height / 2));
 }

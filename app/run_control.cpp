@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/command_ids.h"
+#include "app/edit_history.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
 #include "app/retune_period.h"
@@ -51,6 +52,8 @@ void MainWindow::start_run() {
         return;
     }
     run_state = run_running;
+    // A run is a step of its own: the first tick records it.
+    edit_history.close_generations();
     update_menu_state();
     retune_countdown = 0;
 }
@@ -64,6 +67,7 @@ void MainWindow::stop_run() {
         mark_all_changed(1);
     }
     run_state = run_stopped;
+    edit_history.close_generations();
     update_menu_state();
 }
 
@@ -83,6 +87,7 @@ void MainWindow::single_step() {
     if (run_state != run_stopped) {
         return;
     }
+    record_generations();
     generation_step();
     const HDC dc = GetDC(hwnd);
     paint_changed(dc);
@@ -103,6 +108,10 @@ void MainWindow::request_refresh() {
 LONG MainWindow::on_run_tick(WPARAM, LPARAM) {
     const DWORD t0 = timeGetTime();
     const auto started = std::chrono::steady_clock::now();
+    // The tick that a Stop left queued belongs to the run just recorded.
+    if (run_state != run_stopped) {
+        record_generations();
+    }
     generation_step();
     const HDC dc = GetDC(hwnd);
     paint_changed(dc);
@@ -142,6 +151,7 @@ void MainWindow::update_menu_state(ScaleChange change, std::int16_t new_scale) {
     enable_menu_item(command::stop, !stopped);
     enable_menu_item(command::hide, !stopped);
     check_menu_item(command::hide, run_state == run_hidden ? TRUE : FALSE);
+    update_edit_menu();
 }
 
 }  // namespace morvel

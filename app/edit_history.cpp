@@ -1,0 +1,104 @@
+#include "app/edit_history.h"
+
+#include <utility>
+
+#include "app/command_ids.h"
+#include "display/main_window_link.h"
+#include "platform/win_user.h"
+
+namespace morvel {
+
+EditHistory edit_history;
+
+void EditHistory::record(EditState before) {
+    generations_open_ = false;
+    for (const EditState& dropped : redo_) {
+        bytes_ -= dropped.memory_bytes();
+    }
+    redo_.clear();
+    bytes_ += before.memory_bytes();
+    undo_.push_back(std::move(before));
+    keep_within_bounds();
+}
+
+bool EditHistory::record_generations(EditState before) {
+    if (generations_open_) {
+        return false;
+    }
+    record(std::move(before));
+    generations_open_ = true;
+    return true;
+}
+
+std::optional<EditState> EditHistory::undo(EditState current) {
+    generations_open_ = false;
+    if (undo_.empty()) {
+        return std::nullopt;
+    }
+    EditState previous = std::move(undo_.back());
+    undo_.pop_back();
+    bytes_ -= previous.memory_bytes();
+    bytes_ += current.memory_bytes();
+    redo_.push_back(std::move(current));
+    keep_within_bounds();
+    return previous;
+}
+
+std::optional<EditState> EditHistory::redo(EditState current) {
+    generations_open_ = false;
+    if (redo_.empty()) {
+        return std::nullopt;
+    }
+    EditState next = std::move(redo_.back());
+    redo_.pop_back();
+    bytes_ -= next.memory_bytes();
+    bytes_ += current.memory_bytes();
+    undo_.push_back(std::move(current));
+    keep_within_bounds();
+    return next;
+}
+
+void EditHistory::clear() {
+    undo_.clear();
+    redo_.clear();
+    bytes_ = 0;
+    generations_open_ = false;
+}
+
+// The oldest undo step goes first; with none left, the redo step farthest from now.
+void EditHistory::keep_within_bounds() {
+    while (bytes_ > max_bytes_ || undo_.size() + redo_.size() > max_steps_) {
+        std::deque<EditState>& side = undo_.empty() ? redo_ : undo_;
+        if (side.empty()) {
+            return;
+        }
+        bytes_ -= side.front().memory_bytes();
+        side.pop_front();
+    }
+}
+
+void record_edit() {
+    edit_history.record(capture_edit_state());
+    update_edit_menu();
+}
+
+void record_generations() {
+    if (edit_history.generations_open()) {
+        return;
+    }
+    edit_history.record_generations(capture_edit_state());
+    update_edit_menu();
+}
+
+void update_edit_menu() {
+    const HMENU menu = main_hwnd ? GetMenu(main_hwnd) : HMENU{};
+    if (!menu) {
+        return;
+    }
+    EnableMenuItem(menu, command::undo,
+                   MF_BYCOMMAND | (edit_history.can_undo() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, command::redo,
+                   MF_BYCOMMAND | (edit_history.can_redo() ? MF_ENABLED : MF_GRAYED));
+}
+
+}  // namespace morvel
