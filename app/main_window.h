@@ -69,7 +69,9 @@ class MainWindow : public Window {
     // Opens a pattern with the cell under the client pixel (px, py) as its reference cell.
     void open_pattern_at(std::int16_t px, std::int16_t py);
     // Reads the file `path` as Open does once a file is chosen (the plane is not cleared).
-    void load_pattern_file(const std::string& path, std::int16_t px, std::int16_t py);
+    enum class PlaneClearing { add_to_it, clear_first };
+    void load_pattern_file(const std::string& path, std::int16_t px, std::int16_t py,
+                           PlaneClearing clearing);
     // Opens the file named on the command line at the window's centre.
     void open_start_pattern();
     void save_pattern_command();

@@ -95,19 +95,17 @@ UINT save_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// A ".lif" file that cannot be read is named alone. An RLE, plaintext or Life 1.06 file that
-// was read but refused, for a rule this program cannot run or a broken line, also says why and
-// where: nothing on the screen would tell the user otherwise.
-std::string unreadable_file_message(const std::string& path, const PatternLoad& load) {
-    std::string text = "Unable to read file " + path;
-    if (load.format != PatternFormat::lif) {
-        text += "\n";
-        if (load.error.line != 0) {
-            text += "Line " + std::to_string(load.error.line) + ": ";
-        }
-        text += describe_refusal(load.error);
+// The program's own words, then why, as the runner says it: a broken line of the file itself
+// by its number, anything else (an include, a limit, a file that is no regular file) whole.
+std::string unreadable_file_message(const std::string& path, const PatternReadError& error) {
+    std::string text = "Unable to read file " + path + "\n";
+    const bool refused_line = error.failure == PatternReadFailure::malformed ||
+                              error.failure == PatternReadFailure::unsupported_rule ||
+                              error.failure == PatternReadFailure::too_many_cells;
+    if (refused_line && error.line != 0 && error.included_from.empty()) {
+        return text + "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
     }
-    return text;
+    return text + describe_read_error(error);
 }
 
 }  // namespace
@@ -136,36 +134,47 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     if (!GetOpenFileName(&request)) {
         return;
     }
-    record_edit();
-    if (clear_on_load) {
-        clear_plane();
-    }
-    load_pattern_file(start.file, px, py);
+    load_pattern_file(start.file, px, py,
+                      clear_on_load ? PlaneClearing::clear_first : PlaneClearing::add_to_it);
 }
 
-void MainWindow::load_pattern_file(const std::string& chosen, std::int16_t px, std::int16_t py) {
+// The file is read and checked whole before the plane is cleared or a cell placed: a refused
+// file leaves the plane, the title, the pattern texts and the rule as they were.
+void MainWindow::load_pattern_file(const std::string& chosen, std::int16_t px, std::int16_t py,
+                                   PlaneClearing clearing) {
     char name[pattern_path_size];
     split_pattern_path(chosen, pattern_dir, name);
-    PatternLoad load;
-    if (!load_pattern(chosen.c_str(), cell_under(view_x, px), cell_under(view_y, py), load)) {
-        // What was read stays on the plane, so the screen must show it; a box that could not be
-        // had has been reported where it failed.
-        mark_all_changed(1);
-        if (load.error.failure != PatternReadFailure::out_of_memory) {
-            MessageBox(hwnd, unreadable_file_message(chosen, load).c_str(), "Morvel", MB_OK);
+    CheckedPattern pattern;
+    PatternReadError error;
+    if (!read_pattern_file(chosen.c_str(), pattern, error)) {
+        MessageBox(hwnd, unreadable_file_message(chosen, error).c_str(), "Morvel", MB_OK);
+        return;
+    }
+    record_edit();
+    if (clearing == PlaneClearing::clear_first) {
+        clear_plane();
+    }
+    const bool placed =
+        place_pattern(pattern, cell_under(view_x, px), cell_under(view_y, py), error);
+    // Whatever was placed is on the plane, so the screen must show it.
+    mark_all_changed(1);
+    if (!placed) {
+        // A box that could not be had has been reported where it failed.
+        if (error.failure != PatternReadFailure::out_of_memory) {
+            MessageBox(hwnd, unreadable_file_message(chosen, error).c_str(), "Morvel", MB_OK);
         }
         return;
     }
+    PatternLoad load;
+    load.rule = pattern_rule(pattern);
     SetWindowText(hwnd, loaded_pattern_title(load, name).c_str());
-    mark_all_changed(1);
 }
 
 void MainWindow::open_start_pattern() {
     const std::string path = start_pattern_file;
     start_pattern_file.clear();
-    record_edit();
     load_pattern_file(path, static_cast<std::int16_t>(client_width / 2),
-                      static_cast<std::int16_t>(client_height / 2));
+                      static_cast<std::int16_t>(client_height / 2), PlaneClearing::add_to_it);
 }
 
 void MainWindow::save_pattern_command() {

@@ -1,7 +1,7 @@
-// Fuzz target of the readers of RLE, plaintext and Life 1.06 files. A refused file must change
-// nothing at all; a file read must have placed cells that the RLE writer writes and the reader
-// reads back as the same cells under the same rule. Any difference aborts. Content in Morvel's
-// own format is left to the pattern reader's target.
+// Fuzz target of the readers of RLE, plaintext, Life 1.06 and Life 1.05 files. A refused file must
+// change nothing at all; a file read must have placed cells that the RLE writer writes and the
+// reader reads back as the same cells under the same rule. Any difference aborts. Content in
+// Morvel's own format is left to the pattern reader's target.
 
 #include <cstdint>
 #include <cstdio>
@@ -98,9 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text = written_rle();
     clear_plane();
     apply_life_rule(conway);
-    PatternLoad reload;
-    check(load_pattern_text(text, "written", 0, 0, reload), "written RLE reads back");
-    check(reload.format == PatternFormat::rle, "written RLE is told as RLE");
+    // Placed with its middle where the written picture has it, so that its cells come back at
+    // the picture's own coordinates.
+    CheckedPattern reread;
+    PatternReadError error;
+    check(check_pattern_text(text, "written", reread, error), "written RLE reads back");
+    check(reread.format == PatternFormat::rle, "written RLE is told as RLE");
+    check(place_pattern(reread, static_cast<uint32_t>(reread.middle_x),
+                        static_cast<uint32_t>(reread.middle_y), error),
+          "written RLE is placed");
     check(current_life_rule() == load.rule.value_or(conway), "written RLE keeps the rule");
     check(live_cells() == normalised(original), "written RLE reads back as the same cells");
     return 0;

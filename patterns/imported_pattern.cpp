@@ -4,11 +4,34 @@
 
 namespace morvel {
 
-void join_text(std::string& joined, std::string_view separator, std::string_view text) {
-    if (!joined.empty()) {
-        joined += separator;
+NumberScan scan_coordinate(std::string_view& text, int64_t& value) {
+    std::size_t length = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        ++length;
     }
-    joined += text;
+    const std::size_t digits_start = length;
+    uint64_t magnitude = 0;
+    bool too_large = false;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[length] - '0');
+        too_large = too_large || magnitude > (uint64_t{1} << 31);
+        ++length;
+    }
+    if (length == digits_start) {
+        return NumberScan::missing;
+    }
+    text.remove_prefix(length);
+    if (too_large || (!negative && magnitude == (uint64_t{1} << 31))) {
+        return NumberScan::out_of_range;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return NumberScan::ok;
+}
+
+std::string larger_than_plane(bool taller) {
+    return std::string("the pattern would be ") + (taller ? "taller" : "wider") +
+           " than the plane (" + std::to_string(plane_cells) + " cells)";
 }
 
 std::string quoted_excerpt(std::string_view text) {
@@ -29,15 +52,15 @@ bool take_text_line(std::string_view line, ImportedTexts& texts) {
     }
     switch (line[1]) {
         case 'N':
-            join_text(texts.description, ",", text);
+            join_description(texts, text);
             return true;
         case 'C':
         case 'c':
         case 'D':
-            join_text(texts.comments, "\r\n", text);
+            join_comment(texts, text);
             return true;
         case 'O':
-            texts.owner = std::string(text);
+            set_owner(texts, text);
             return true;
         default:
             return false;

@@ -1,26 +1,20 @@
 #pragma once
-// What the readers of the formats shared on the web (RLE, plaintext, Life 1.06) have in common.
-// Each reads a whole file held in memory and hands its live cells to a sink, run by run, in the
-// pattern's own coordinates; the loader reads every file twice through such a reader, once to
-// check and measure it and once to place it, so that a file refused half way places nothing.
+// What the readers of the formats shared on the web (RLE, plaintext, Life 1.06 and 1.05) have in
+// common. Each reads a whole file held in memory and hands its live cells to a sink, run by run,
+// in the pattern's own coordinates; the loader reads every file twice through such a reader, once
+// to check and measure it and once to place it, so that a file refused half way places nothing.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "patterns/life_rule.h"
 #include "patterns/pattern_reader.h"
+#include "patterns/pattern_texts.h"
 
 namespace morvel {
 
-// The texts and the rule a file carries besides its cells.
-struct ImportedTexts {
-    std::string description;  // several names joined with ","
-    std::string comments;     // lines joined with CR LF
-    std::optional<std::string> owner;
-    std::optional<LifeRule> rule;
-};
+// The plane's width and height in cells: no pattern may be wider or taller.
+constexpr uint64_t plane_cells = uint64_t{1} << 32;
 
 class ImportSink {
   public:
@@ -39,9 +33,18 @@ bool read_plaintext(std::string_view text, ImportedTexts& texts, ImportSink& sin
                     PatternReadError& error);
 bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink,
                    PatternReadError& error);
+bool read_life_105(std::string_view text, ImportedTexts& texts, ImportSink& sink,
+                   PatternReadError& error);
 
-// Appends `text` to `joined`, with `separator` first unless `joined` is empty.
-void join_text(std::string& joined, std::string_view separator, std::string_view text);
+enum class NumberScan { ok, missing, out_of_range };
+
+// Reads an optionally signed decimal number that fits the 32-bit signed range from the start of
+// `text` and moves `text` past its digits.
+NumberScan scan_coordinate(std::string_view& text, int64_t& value);
+
+// What is wrong with a pattern that would not fit the plane, the same words whichever way and
+// whatever says so: "the pattern would be wider than the plane (4294967296 cells)".
+std::string larger_than_plane(bool taller);
 
 // Takes a "#N" (name), "#C", "#c" or "#D" (comment) or "#O" (owner) line into `texts`, the
 // text starting after the tag and its blanks. False for any other line.

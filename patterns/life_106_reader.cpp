@@ -12,34 +12,6 @@
 namespace morvel {
 namespace {
 
-enum class NumberScan { ok, missing, out_of_range };
-
-// An optionally signed decimal number that fits the 32-bit signed range.
-NumberScan scan_coordinate(std::string_view& text, int64_t& value) {
-    std::size_t length = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        ++length;
-    }
-    const std::size_t digits_start = length;
-    uint64_t magnitude = 0;
-    bool too_large = false;
-    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(text[length] - '0');
-        too_large = too_large || magnitude > (uint64_t{1} << 31);
-        ++length;
-    }
-    if (length == digits_start) {
-        return NumberScan::missing;
-    }
-    text.remove_prefix(length);
-    if (too_large || (!negative && magnitude == (uint64_t{1} << 31))) {
-        return NumberScan::out_of_range;
-    }
-    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    return NumberScan::ok;
-}
-
 bool malformed(PatternReadError& error, uint32_t line, std::string detail) {
     error.failure = PatternReadFailure::malformed;
     error.line = line;

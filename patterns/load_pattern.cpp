@@ -1,19 +1,20 @@
 #include "patterns/load_pattern.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
+#include <utility>
 
-#include "base/open_regular_file.h"
 #include "engine/life_plane.h"
+#include "patterns/file_text.h"
 #include "patterns/imported_pattern.h"
 #include "patterns/pattern_info.h"
 
 namespace morvel {
 namespace {
 
-// The first pass: counts the cells against the limit and finds the top-left live cell.
+// The check: counts the cells against the limit and finds the live cells' bounding box, which
+// must fit the plane.
 class MeasuringSink final : public ImportSink {
   public:
     MeasuringSink(uint64_t max_cells, PatternReadError& error)
@@ -26,13 +27,24 @@ class MeasuringSink final : public ImportSink {
             return false;
         }
         cells_ += length;
+        const int64_t last = x + static_cast<int64_t>(length) - 1;
         min_x_ = x < min_x_ ? x : min_x_;
+        max_x_ = last > max_x_ ? last : max_x_;
         min_y_ = y < min_y_ ? y : min_y_;
+        max_y_ = y > max_y_ ? y : max_y_;
+        const bool wide = static_cast<uint64_t>(max_x_ - min_x_) >= plane_cells;
+        if (wide || static_cast<uint64_t>(max_y_ - min_y_) >= plane_cells) {
+            error_.failure = PatternReadFailure::malformed;
+            error_.detail = larger_than_plane(!wide);
+            return false;
+        }
         return true;
     }
 
-    int64_t min_x() const { return cells_ == 0 ? 0 : min_x_; }
-    int64_t min_y() const { return cells_ == 0 ? 0 : min_y_; }
+    uint64_t cells() const { return cells_; }
+    // The cell in the middle of the bounding box, rounded towards its top-left.
+    int64_t middle_x() const { return cells_ == 0 ? 0 : min_x_ + (max_x_ - min_x_) / 2; }
+    int64_t middle_y() const { return cells_ == 0 ? 0 : min_y_ + (max_y_ - min_y_) / 2; }
 
   private:
     uint64_t max_cells_;
@@ -40,22 +52,24 @@ class MeasuringSink final : public ImportSink {
     uint64_t cells_ = 0;
     int64_t min_x_ = std::numeric_limits<int64_t>::max();
     int64_t min_y_ = std::numeric_limits<int64_t>::max();
+    int64_t max_x_ = std::numeric_limits<int64_t>::min();
+    int64_t max_y_ = std::numeric_limits<int64_t>::min();
 };
 
-// The second pass: makes the cells live, the file's corner (origin_x, origin_y) at the offsets.
+// The placing: makes the cells live, the file's cell (middle_x, middle_y) on the offsets.
 class PlacingSink final : public ImportSink {
   public:
-    PlacingSink(uint32_t x_offset, uint32_t y_offset, int64_t origin_x, int64_t origin_y,
+    PlacingSink(uint32_t x_offset, uint32_t y_offset, int64_t middle_x, int64_t middle_y,
                 PatternReadError& error)
         : x_offset_(x_offset),
           y_offset_(y_offset),
-          origin_x_(origin_x),
-          origin_y_(origin_y),
+          middle_x_(middle_x),
+          middle_y_(middle_y),
           error_(error) {}
 
     bool live_run(int64_t x, int64_t y, uint64_t length) override {
-        const uint32_t row = y_offset_ + static_cast<uint32_t>(y - origin_y_);
-        const uint32_t first = x_offset_ + static_cast<uint32_t>(x - origin_x_);
+        const uint32_t row = y_offset_ + static_cast<uint32_t>(y - middle_y_);
+        const uint32_t first = x_offset_ + static_cast<uint32_t>(x - middle_x_);
         for (uint64_t i = 0; i < length; ++i) {
             if (set_cell(first + static_cast<uint32_t>(i), row) != 0) {
                 error_.failure = PatternReadFailure::out_of_memory;
@@ -68,8 +82,8 @@ class PlacingSink final : public ImportSink {
   private:
     uint32_t x_offset_;
     uint32_t y_offset_;
-    int64_t origin_x_;
-    int64_t origin_y_;
+    int64_t middle_x_;
+    int64_t middle_y_;
     PatternReadError& error_;
 };
 
@@ -83,112 +97,129 @@ FormatReader reader_of(PatternFormat format) {
             return read_plaintext;
         case PatternFormat::life_106:
             return read_life_106;
+        case PatternFormat::life_105:
+            return read_life_105;
         case PatternFormat::lif:
             break;
     }
     return nullptr;
 }
 
-void take_texts(const ImportedTexts& texts) {
-    assign_bounded(file_description, file_description_size, texts.description.data(),
-                   texts.description.size());
-    assign_bounded(file_comments, file_comments_size, texts.comments.data(), texts.comments.size());
-    if (texts.owner) {
-        assign_bounded(file_owner, file_owner_size, texts.owner->data(), texts.owner->size());
+bool check(CheckedPattern& pattern, PatternReadError& error, const PatternReadLimits& limits) {
+    pattern.format = detect_pattern_format(pattern.content);
+    if (pattern.format == PatternFormat::lif) {
+        return check_lif(pattern.content, pattern.path, limits, pattern.lif, error);
     }
-}
-
-bool import(std::string_view content, PatternFormat format, uint32_t x_offset, uint32_t y_offset,
-            PatternLoad& result, const PatternReadLimits& limits) {
-    const FormatReader read = reader_of(format);
-    ImportedTexts texts;
-    MeasuringSink measure(limits.max_imported_cells, result.error);
-    if (!read(content, texts, measure, result.error)) {
+    MeasuringSink measure(limits.max_imported_cells, error);
+    if (!reader_of(pattern.format)(pattern.content, pattern.texts, measure, error)) {
+        error.path = pattern.path;
         return false;
     }
-    // RLE and plaintext place the corner of their picture, Life 1.06 that of its cells.
-    const bool from_cells = format == PatternFormat::life_106;
-    PlacingSink place(x_offset, y_offset, from_cells ? measure.min_x() : 0,
-                      from_cells ? measure.min_y() : 0, result.error);
-    ImportedTexts unused;
-    if (!read(content, unused, place, result.error)) {
-        return false;
-    }
-    take_texts(texts);
-    if (texts.rule) {
-        apply_life_rule(*texts.rule);
-        result.rule = texts.rule;
-    }
+    pattern.cells = measure.cells();
+    pattern.middle_x = measure.middle_x();
+    pattern.middle_y = measure.middle_y();
     return true;
 }
 
-bool read_lif(std::string_view content, const char* path, uint32_t x_offset, uint32_t y_offset,
-              PatternLoad& result, const PatternReadLimits& limits) {
-    // fmemopen wants a buffer it may point into; an empty file still needs one byte of it.
-    std::string buffer(content);
-    std::FILE* stream = fmemopen(buffer.data(), content.size(), "rb");
-    if (stream == nullptr) {
-        result.error.failure = PatternReadFailure::out_of_memory;
-        result.error.path = path;
-        return false;
-    }
-    const bool read = read_pattern_stream(stream, path, x_offset, y_offset, &result.error, limits);
-    std::fclose(stream);
-    return read;
+bool no_memory(const std::string& path, PatternReadError& error) {
+    error = PatternReadError();
+    error.failure = PatternReadFailure::no_memory_to_read;
+    error.path = path;
+    return false;
 }
 
 }  // namespace
 
-bool load_pattern_text(std::string_view content, const char* path, uint32_t x_offset,
-                       uint32_t y_offset, PatternLoad& result, const PatternReadLimits& limits) {
-    result = PatternLoad();
-    result.format = detect_pattern_format(content);
-    if (result.format == PatternFormat::lif) {
-        return read_lif(content, path, x_offset, y_offset, result, limits);
+bool read_pattern_file(const char* path, CheckedPattern& pattern, PatternReadError& error,
+                       const PatternReadLimits& limits) {
+    pattern = CheckedPattern();
+    error = PatternReadError();
+    try {
+        pattern.path = path;
+        return read_file_text(path, limits.top_level_pipe, limits.max_input_bytes,
+                              LongFile::refused, pattern.content, error) &&
+               check(pattern, error, limits);
+    } catch (const std::bad_alloc&) {
+        pattern = CheckedPattern();
+        return no_memory(path, error);
     }
-    if (import(content, result.format, x_offset, y_offset, result, limits)) {
-        return true;
+}
+
+bool check_pattern_text(std::string content, const char* path, CheckedPattern& pattern,
+                        PatternReadError& error, const PatternReadLimits& limits) {
+    pattern = CheckedPattern();
+    error = PatternReadError();
+    try {
+        pattern.path = path;
+        pattern.content = std::move(content);
+        return check(pattern, error, limits);
+    } catch (const std::bad_alloc&) {
+        pattern = CheckedPattern();
+        return no_memory(path, error);
     }
-    result.error.path = path;
-    return false;
+}
+
+bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
+                   PatternReadError& error) {
+    error = PatternReadError();
+    try {
+        if (pattern.format == PatternFormat::lif) {
+            if (!place_lif(pattern.content, pattern.path, pattern.lif, x_offset, y_offset, error)) {
+                return false;
+            }
+            take_texts(pattern.lif.texts);
+            return true;
+        }
+        PlacingSink place(x_offset, y_offset, pattern.middle_x, pattern.middle_y, error);
+        ImportedTexts unused;
+        if (!reader_of(pattern.format)(pattern.content, unused, place, error)) {
+            error.path = pattern.path;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return no_memory(pattern.path, error);
+    }
+    take_texts(pattern.texts);
+    if (pattern.texts.rule) {
+        apply_life_rule(*pattern.texts.rule);
+    }
+    return true;
+}
+
+std::optional<LifeRule> pattern_rule(const CheckedPattern& pattern) {
+    return pattern.format == PatternFormat::lif ? std::nullopt : pattern.texts.rule;
 }
 
 bool load_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternLoad& result,
                   const PatternReadLimits& limits) {
     result = PatternLoad();
-    PatternReadError& error = result.error;
-    error.path = path;
-    const OpenedFile opened = open_regular_file(path, limits.top_level_pipe);
-    if (opened.failure == OpenFailure::not_a_regular_file) {
-        error.failure = PatternReadFailure::not_a_regular_file;
+    CheckedPattern pattern;
+    if (!read_pattern_file(path, pattern, result.error, limits)) {
+        result.format = pattern.format;
         return false;
     }
-    if (opened.stream == nullptr) {
-        error.failure = PatternReadFailure::cannot_open;
-        error.system_error = opened.system_error;
+    result.format = pattern.format;
+    if (!place_pattern(pattern, x_offset, y_offset, result.error)) {
         return false;
     }
-    std::string content;
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, opened.stream)) > 0) {
-        content.append(chunk, got);
-        if (content.size() > limits.max_input_bytes) {
-            std::fclose(opened.stream);
-            error.failure = PatternReadFailure::too_much_input;
-            error.limit = limits.max_input_bytes;
-            return false;
-        }
-    }
-    const bool failed = std::ferror(opened.stream) != 0;
-    const int system_error = errno;
-    std::fclose(opened.stream);
-    if (failed) {
-        error.failure = PatternReadFailure::read_error;
-        error.system_error = system_error;
+    result.rule = pattern_rule(pattern);
+    return true;
+}
+
+bool load_pattern_text(std::string_view content, const char* path, uint32_t x_offset,
+                       uint32_t y_offset, PatternLoad& result, const PatternReadLimits& limits) {
+    result = PatternLoad();
+    CheckedPattern pattern;
+    if (!check_pattern_text(std::string(content), path, pattern, result.error, limits)) {
+        result.format = pattern.format;
         return false;
     }
-    return load_pattern_text(content, path, x_offset, y_offset, result, limits);
+    result.format = pattern.format;
+    if (!place_pattern(pattern, x_offset, y_offset, result.error)) {
+        return false;
+    }
+    result.rule = pattern_rule(pattern);
+    return true;
 }
 
 std::string loaded_pattern_title(const PatternLoad& load, std::string_view file_name) {

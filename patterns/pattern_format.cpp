@@ -5,8 +5,8 @@
 namespace morvel {
 namespace {
 
-bool is_life_106(std::string_view content) {
-    constexpr std::string_view magic = "#Life 1.06";
+// The first line is `magic`, blanks after it allowed.
+bool starts_with_line(std::string_view content, std::string_view magic) {
     if (content.substr(0, magic.size()) != magic) {
         return false;
     }
@@ -48,8 +48,11 @@ bool is_plaintext(std::string_view content) {
 }  // namespace
 
 PatternFormat detect_pattern_format(std::string_view content) {
-    if (is_life_106(content)) {
+    if (starts_with_line(content, "#Life 1.06")) {
         return PatternFormat::life_106;
+    }
+    if (starts_with_line(content, "#Life 1.05")) {
+        return PatternFormat::life_105;
     }
     if (is_rle(content)) {
         return PatternFormat::rle;
@@ -70,6 +73,8 @@ const char* pattern_format_name(PatternFormat format) {
             return "plaintext";
         case PatternFormat::life_106:
             return "Life 1.06";
+        case PatternFormat::life_105:
+            return "Life 1.05";
     }
     return "Morvel pattern";
 }

@@ -10,14 +10,16 @@ enum class PatternFormat {
     rle,        // "x = m, y = n" header and run-length cells
     plaintext,  // ".cells": "!" comments, rows of "." and "O"
     life_106,   // "#Life 1.06", then "x y" per live cell
+    life_105,   // "#Life 1.05", then "#P x y" blocks of "." and "*" rows around the centre
 };
 
-// A file starting with "#Life 1.06" is Life 1.06; one whose first line that is neither empty
-// nor a "#" line begins "x =" is RLE; one whose first line starts with "!", or whose every line
-// is made of "." and "O" with at least one "O", is plaintext. Anything else is ".lif".
+// A file whose first line is "#Life 1.06" is Life 1.06, "#Life 1.05" Life 1.05; one whose first
+// line that is neither empty nor a "#" line begins "x =" is RLE; one whose first line starts with
+// "!", or whose every line is made of "." and "O" with at least one "O", is plaintext. Anything
+// else is ".lif".
 PatternFormat detect_pattern_format(std::string_view content);
 
-// "Morvel pattern", "RLE", "plaintext", "Life 1.06": for messages.
+// "Morvel pattern", "RLE", "plaintext", "Life 1.06", "Life 1.05": for messages.
 const char* pattern_format_name(PatternFormat format);
 
 }  // namespace morvel

@@ -1,12 +1,12 @@
 #pragma once
-// Reads a pattern file the way a text-mode stream with a 512-byte line buffer does: at most 511
+// Reads a ".lif" text the way a text-mode stream with a 512-byte line buffer does: at most 511
 // characters per read, the newline included, so a longer line comes out as several pieces.
-// CR LF and LF both end a line and reach the caller as a single '\n'; a CR elsewhere is kept.
-// It also counts what a person counts: the real line a piece belongs to, and the bytes read.
+// CR LF, LF and a CR alone (old Mac line ends) each end a line and reach the caller as a single
+// '\n'. It also counts what a person counts: the real line a piece belongs to, and the bytes read.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 
 namespace morvel {
 
@@ -14,23 +14,21 @@ class PatternLineReader {
   public:
     static constexpr std::size_t max_piece = 511;
 
-    explicit PatternLineReader(std::FILE* stream) : stream_(stream) {}
+    explicit PatternLineReader(std::string_view text) : rest_(text) {}
 
-    // Reads the next piece. Returns false at the end of the file or on a read error.
+    // Reads the next piece. Returns false at the end of the text.
     bool next();
     // The piece just read: `length()` bytes, possibly with NUL bytes inside, terminated by a NUL.
     const char* text() const { return buffer_; }
     std::size_t length() const { return length_; }
-    // The 1-based line of the file that the piece just read belongs to; the pieces of a long
+    // The 1-based line of the text that the piece just read belongs to; the pieces of a long
     // line share its number.
     uint32_t line_number() const { return line_number_; }
-    // Bytes taken from the stream so far, line ends included as they are in the file.
+    // Bytes taken from the text so far, line ends included as they are in the file.
     uint64_t bytes_read() const { return bytes_read_; }
-    // True when reading stopped because the stream failed rather than ended.
-    bool failed() const;
 
   private:
-    std::FILE* stream_;
+    std::string_view rest_;
     char buffer_[max_piece + 1] = {};
     std::size_t length_ = 0;
     uint32_t line_number_ = 0;

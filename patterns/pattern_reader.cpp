@@ -1,14 +1,14 @@
 #include "patterns/pattern_reader.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <new>
+#include <utility>
 
-#include "base/open_regular_file.h"
 #include "base/quoted_name.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
-#include "patterns/pattern_info.h"
+#include "patterns/file_text.h"
 #include "patterns/pattern_line_reader.h"
 
 namespace morvel {
@@ -55,7 +55,7 @@ int scan_two_numbers(const char* p, uint32_t& a, uint32_t& b) {
 
 // The text of a "#C", "#N" or "#O" line: from the third character, after any blanks, without the
 // newline that ends the line.
-std::string tag_text(const char* line) {
+std::string_view tag_text(const char* line) {
     const char* start = line + 2;
     while (*start == ' ') {
         ++start;
@@ -64,7 +64,7 @@ std::string tag_text(const char* line) {
     if (length > 0 && start[length - 1] == '\n') {
         --length;
     }
-    return std::string(start, length);
+    return std::string_view(start, length);
 }
 
 struct IncludeLine {
@@ -90,9 +90,9 @@ IncludeLine scan_include(const char* line) {
     return include;
 }
 
-std::string directory_of(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash == nullptr ? std::string() : std::string(path, slash + 1);
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string amount_of_bytes(uint64_t bytes) {
@@ -110,23 +110,23 @@ std::string line_of(const PatternReadError& error, const char* preposition = "")
     return std::string(preposition) + " line " + std::to_string(error.line);
 }
 
-class FileCloser {
-  public:
-    explicit FileCloser(std::FILE* file) : file_(file) {}
-    ~FileCloser() { std::fclose(file_); }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
+// A read goes over the files twice: once to check them, reading each included file from the disk
+// into the checked pattern and gathering the texts, and once to place the cells, taking the
+// included files from there.
+enum class Pass { check, place };
 
-  private:
-    std::FILE* file_;
-};
+using IncludedTexts = std::unordered_map<std::string, std::string>;
 
-// What all files of one read share: where relative include names start, the limits and the
-// work done against them, and the first error.
+// What all files of one pass share: where relative include names start, the limits and the
+// work done against them, the texts, the included files, and the first error.
 struct ReadContext {
-    const std::string& base_directory;
+    Pass pass;
+    std::string base_directory;
     const PatternReadLimits& limits;
     PatternReadError& error;
+    ImportedTexts& texts;
+    IncludedTexts* to_fill;        // the check pass
+    const IncludedTexts* to_read;  // the place pass
     uint32_t files_opened = 0;
     uint64_t bytes_read = 0;
 };
@@ -136,18 +136,19 @@ class FileReader {
   public:
     explicit FileReader(ReadContext& context) : context_(context) {}
 
-    bool read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
-    // Reads a stream already opened as the file `path`.
-    bool read_stream(std::FILE* stream, const std::string& path, uint32_t x_offset,
-                     uint32_t y_offset, int depth);
+    bool read_file(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth);
+    bool read_text(std::string_view text, const std::string& path, uint32_t x_offset,
+                   uint32_t y_offset, int depth);
 
   private:
     bool start(const std::string& path, int depth);
-    bool read_lines(std::FILE* stream, uint32_t x_offset, uint32_t y_offset, int depth);
+    const std::string* included_text(const std::string& path);
+    bool read_lines(std::string_view text, uint32_t x_offset, uint32_t y_offset, int depth);
     bool fail(PatternReadFailure failure, uint32_t line, int system);
     bool tag_line(const char* line, int depth);
     bool cell_line(const char* line, std::size_t length);
     bool picture_row(const char* line, std::size_t length);
+    bool place(uint32_t x, uint32_t y);
 
     ReadContext& context_;
     std::string path_;
@@ -173,8 +174,8 @@ bool FileReader::fail(PatternReadFailure failure, uint32_t line, int system) {
 
 bool FileReader::start(const std::string& path, int depth) {
     path_ = path;
-    file_description[0] = '\0';
-    file_comments[0] = '\0';
+    context_.texts.description.clear();
+    context_.texts.comments.clear();
     if (depth > max_include_depth) {
         return fail(PatternReadFailure::includes_too_deep, 0, 0);
     }
@@ -186,31 +187,50 @@ bool FileReader::start(const std::string& path, int depth) {
     return true;
 }
 
-bool FileReader::read(const std::string& path, uint32_t x_offset, uint32_t y_offset, int depth) {
+// The text of an included file: read from the disk the first time the check pass meets it (no
+// more of it than the read may still take), then kept for the rest of the read.
+const std::string* FileReader::included_text(const std::string& path) {
+    if (context_.pass == Pass::place) {
+        const auto found = context_.to_read->find(path);
+        if (found == context_.to_read->end()) {
+            fail(PatternReadFailure::cannot_open, 0, ENOENT);
+            return nullptr;
+        }
+        return &found->second;
+    }
+    const auto found = context_.to_fill->find(path);
+    if (found != context_.to_fill->end()) {
+        return &found->second;
+    }
+    std::string text;
+    PatternReadError opened;
+    const uint64_t room = context_.limits.max_input_bytes - context_.bytes_read;
+    if (!read_file_text(path.c_str(), PipeAccess::refused, room, LongFile::cut, text, opened)) {
+        fail(opened.failure, 0, opened.system_error);
+        return nullptr;
+    }
+    return &context_.to_fill->emplace(path, std::move(text)).first->second;
+}
+
+bool FileReader::read_file(const std::string& path, uint32_t x_offset, uint32_t y_offset,
+                           int depth) {
     if (!start(path, depth)) {
         return false;
     }
-    const OpenedFile opened = open_regular_file(
-        path.c_str(), depth == 0 ? context_.limits.top_level_pipe : PipeAccess::refused);
-    if (opened.failure == OpenFailure::not_a_regular_file) {
-        return fail(PatternReadFailure::not_a_regular_file, 0, 0);
-    }
-    if (opened.stream == nullptr) {
-        return fail(PatternReadFailure::cannot_open, 0, opened.system_error);
-    }
-    FileCloser closer(opened.stream);
-    return read_lines(opened.stream, x_offset, y_offset, depth);
+    const std::string* text = included_text(path);
+    return text != nullptr && read_lines(*text, x_offset, y_offset, depth);
 }
 
-bool FileReader::read_stream(std::FILE* stream, const std::string& path, uint32_t x_offset,
-                             uint32_t y_offset, int depth) {
-    return start(path, depth) && read_lines(stream, x_offset, y_offset, depth);
+bool FileReader::read_text(std::string_view text, const std::string& path, uint32_t x_offset,
+                           uint32_t y_offset, int depth) {
+    return start(path, depth) && read_lines(text, x_offset, y_offset, depth);
 }
 
-bool FileReader::read_lines(std::FILE* stream, uint32_t x_offset, uint32_t y_offset, int depth) {
+bool FileReader::read_lines(std::string_view text, uint32_t x_offset, uint32_t y_offset,
+                            int depth) {
     x_offset_ = x_offset;
     y_offset_ = y_offset;
-    PatternLineReader lines(stream);
+    PatternLineReader lines(text);
     uint64_t bytes_counted = 0;
     while (lines.next()) {
         line_number_ = lines.line_number();
@@ -227,9 +247,6 @@ bool FileReader::read_lines(std::FILE* stream, uint32_t x_offset, uint32_t y_off
         }
         ++line_index_;
     }
-    if (lines.failed()) {
-        return fail(PatternReadFailure::read_error, lines.line_number(), errno);
-    }
     return true;
 }
 
@@ -238,27 +255,15 @@ bool FileReader::tag_line(const char* line, int depth) {
         case 'A':
             mode_ = PlacementMode::absolute;
             break;
-        case 'C': {
-            const std::string text = tag_text(line);
-            if (file_comments[0] != '\0') {
-                append_bounded(file_comments, file_comments_size, "\r\n", 2);
-            }
-            append_bounded(file_comments, file_comments_size, text.data(), text.size());
+        case 'C':
+            join_comment(context_.texts, tag_text(line));
             break;
-        }
-        case 'N': {
-            const std::string text = tag_text(line);
-            if (file_description[0] != '\0') {
-                append_bounded(file_description, file_description_size, ",", 1);
-            }
-            append_bounded(file_description, file_description_size, text.data(), text.size());
+        case 'N':
+            join_description(context_.texts, tag_text(line));
             break;
-        }
-        case 'O': {
-            const std::string text = tag_text(line);
-            assign_bounded(file_owner, file_owner_size, text.data(), text.size());
+        case 'O':
+            set_owner(context_.texts, tag_text(line));
             break;
-        }
         case 'P':
         case 'R':
             mode_ = line[1] == 'P' ? PlacementMode::picture : PlacementMode::relative;
@@ -272,8 +277,8 @@ bool FileReader::tag_line(const char* line, int depth) {
             const std::string included_path =
                 include.name[0] == '/' ? include.name : context_.base_directory + include.name;
             FileReader nested(context_);
-            if (!nested.read(included_path, x_offset_ + include.dx, y_offset_ + include.dy,
-                             depth + 1)) {
+            if (!nested.read_file(included_path, x_offset_ + include.dx, y_offset_ + include.dy,
+                                  depth + 1)) {
                 if (context_.error.included_from.empty()) {
                     context_.error.included_from = path_;
                     context_.error.include_line = line_number_;
@@ -288,59 +293,94 @@ bool FileReader::tag_line(const char* line, int depth) {
     return true;
 }
 
+bool FileReader::place(uint32_t x, uint32_t y) {
+    if (context_.pass == Pass::check || set_cell(x, y) == 0) {
+        return true;
+    }
+    return fail(PatternReadFailure::out_of_memory, line_number_, 0);
+}
+
 bool FileReader::cell_line(const char* line, std::size_t length) {
     if (mode_ != PlacementMode::picture) {
         uint32_t a = 0;
         uint32_t b = 0;
         if (scan_two_numbers(line, a, b) == 2) {
-            const bool placed =
-                mode_ == PlacementMode::absolute
-                    ? set_cell(view_x + a, view_y + b) == 0
-                    : set_cell(x_offset_ + block_dx_ + a, y_offset_ + block_dy_ + b) == 0;
-            return placed || fail(PatternReadFailure::out_of_memory, line_number_, 0);
+            return mode_ == PlacementMode::absolute
+                       ? place(view_x + a, view_y + b)
+                       : place(x_offset_ + block_dx_ + a, y_offset_ + block_dy_ + b);
         }
     }
     return picture_row(line, length);
 }
 
 bool FileReader::picture_row(const char* line, std::size_t length) {
+    if (context_.pass == Pass::check) {
+        return true;
+    }
     const uint32_t row = y_offset_ + block_dy_ + line_index_;
     const uint32_t first_column = x_offset_ + block_dx_;
     for (std::size_t c = 0; c < length; ++c) {
-        if (line[c] == '*' && set_cell(first_column + static_cast<uint32_t>(c), row) != 0) {
-            return fail(PatternReadFailure::out_of_memory, line_number_, 0);
+        if (line[c] == '*' && !place(first_column + static_cast<uint32_t>(c), row)) {
+            return false;
         }
     }
     return true;
 }
 
-}  // namespace
-
-namespace {
-
-// One read of the file `path`, opened here or already open as `stream`.
-bool read_top_level(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
-                    PatternReadError* error, const PatternReadLimits& limits) {
-    PatternReadError local_error;
-    PatternReadError& sink = error != nullptr ? *error : local_error;
-    sink = PatternReadError();
-    const std::string base_directory = directory_of(path);
-    ReadContext context{base_directory, limits, sink};
+bool run_pass(Pass pass, std::string_view text, const std::string& path,
+              const PatternReadLimits& limits, ImportedTexts& texts, IncludedTexts* to_fill,
+              const IncludedTexts* to_read, uint32_t x_offset, uint32_t y_offset,
+              PatternReadError& error) {
+    error = PatternReadError();
+    ReadContext context{pass, directory_of(path), limits, error, texts, to_fill, to_read};
     FileReader reader(context);
-    return stream == nullptr ? reader.read(path, x_offset, y_offset, 0)
-                             : reader.read_stream(stream, path, x_offset, y_offset, 0);
+    return reader.read_text(text, path, x_offset, y_offset, 0);
 }
 
+// Placing reads the same texts as checking did, so every limit checking met is met again; only
+// a cell that cannot be had can stop it.
+const PatternReadLimits placing_limits{UINT32_MAX, UINT64_MAX, UINT64_MAX, PipeAccess::refused};
+
 }  // namespace
+
+bool check_lif(std::string_view text, const std::string& path, const PatternReadLimits& limits,
+               CheckedLif& checked, PatternReadError& error) {
+    checked = CheckedLif();
+    return run_pass(Pass::check, text, path, limits, checked.texts, &checked.included, nullptr, 0,
+                    0, error);
+}
+
+bool place_lif(std::string_view text, const std::string& path, const CheckedLif& checked,
+               uint32_t x_offset, uint32_t y_offset, PatternReadError& error) {
+    ImportedTexts unused;
+    return run_pass(Pass::place, text, path, placing_limits, unused, nullptr, &checked.included,
+                    x_offset, y_offset, error);
+}
 
 bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error,
                   const PatternReadLimits& limits) {
-    return read_top_level(nullptr, path, x_offset, y_offset, error, limits);
-}
-
-bool read_pattern_stream(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
-                         PatternReadError* error, const PatternReadLimits& limits) {
-    return read_top_level(stream, path, x_offset, y_offset, error, limits);
+    PatternReadError local_error;
+    PatternReadError& sink = error != nullptr ? *error : local_error;
+    sink = PatternReadError();
+    try {
+        std::string text;
+        if (!read_file_text(path, limits.top_level_pipe, limits.max_input_bytes, LongFile::refused,
+                            text, sink)) {
+            return false;
+        }
+        CheckedLif checked;
+        if (!check_lif(text, path, limits, checked, sink) ||
+            !place_lif(text, path, checked, x_offset, y_offset, sink)) {
+            return false;
+        }
+        take_texts(checked.texts);
+        return true;
+    } catch (const std::bad_alloc&) {
+        sink = PatternReadError();
+        sink.failure = PatternReadFailure::no_memory_to_read;
+        sink.path = path;
+        return false;
+    }
 }
 
 void add_lif_extension(std::string& name) {
@@ -394,6 +434,9 @@ std::string describe_read_error(const PatternReadError& error) {
             break;
         case PatternReadFailure::out_of_memory:
             text = "no memory for the cells of " + file + line_of(error, " at");
+            break;
+        case PatternReadFailure::no_memory_to_read:
+            text = "not enough memory to read " + file;
             break;
         case PatternReadFailure::malformed:
         case PatternReadFailure::unsupported_rule:

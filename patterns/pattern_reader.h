@@ -20,10 +20,12 @@
 // Texts that would exceed their capacity are cut at it.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/open_regular_file.h"
+#include "patterns/pattern_texts.h"
 
 namespace morvel {
 
@@ -53,10 +55,11 @@ enum class PatternReadFailure {
     includes_too_deep,
     too_many_files,
     too_much_input,
-    out_of_memory,
-    malformed,         // an RLE, plaintext or Life 1.06 file that breaks its format's rules
-    unsupported_rule,  // a rule that is not a two-state rule on the eight neighbours
-    too_many_cells,    // more live cells than max_imported_cells
+    out_of_memory,      // a cell could not be allocated; set_cell has told the user
+    no_memory_to_read,  // the memory to read or check the file could not be had
+    malformed,          // an RLE, plaintext or Life 1.06 file that breaks its format's rules
+    unsupported_rule,   // a rule that is not a two-state rule on the eight neighbours
+    too_many_cells,     // more live cells than max_imported_cells
 };
 
 // Where a failed read stopped. `path` is the file that failed, `line` its 1-based line (0 when it
@@ -75,18 +78,32 @@ struct PatternReadError {
     std::string detail;  // what is wrong in a malformed file, or the rule that cannot be run
 };
 
-// Places the cells of the file `path` at (x_offset, y_offset) and fills the pattern information.
-// Returns false when the file or a file it includes cannot be read, is not a regular file, the
-// read would exceed `limits`, or a cell cannot be allocated; the cells placed until then stay.
-// Shows no message of its own; `error`, when given, receives the details. Relative include names
-// are taken from the directory of `path`.
+// Places the cells of the ".lif" file `path` at (x_offset, y_offset) and fills the pattern
+// information. The file and every file it includes are read and checked whole first: when one
+// cannot be read, is not a regular file, or the read would exceed `limits`, false is returned
+// and nothing has changed. Only a cell that cannot be allocated while placing stops the read half
+// way, with the cells placed until then kept and the failure already reported by set_cell. Shows
+// no message of its own; `error`, when given, receives the details. Relative include names are
+// taken from the directory of `path`.
 bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset,
                   PatternReadError* error = nullptr, const PatternReadLimits& limits = {});
 
-// Reads an already open stream as the ".lif" file `path`: `path` names it in messages and gives
-// the directory of relative include names. Otherwise as read_pattern.
-bool read_pattern_stream(std::FILE* stream, const char* path, uint32_t x_offset, uint32_t y_offset,
-                         PatternReadError* error = nullptr, const PatternReadLimits& limits = {});
+// A ".lif" text that has been checked: the texts it gives and the text of every file it
+// includes, each read once, so that placing it reads nothing from the disk again.
+struct CheckedLif {
+    ImportedTexts texts;
+    std::unordered_map<std::string, std::string> included;
+};
+
+// Reads the ".lif" text `text` of the file `path` (which names it in messages and gives the
+// directory of its includes) and every file it includes, placing nothing. May throw
+// std::bad_alloc.
+bool check_lif(std::string_view text, const std::string& path, const PatternReadLimits& limits,
+               CheckedLif& checked, PatternReadError& error);
+// Places the cells of a text that check_lif accepted; fails only when a cell cannot be
+// allocated. The pattern information is left to the caller.
+bool place_lif(std::string_view text, const std::string& path, const CheckedLif& checked,
+               uint32_t x_offset, uint32_t y_offset, PatternReadError& error);
 
 // Appends ".lif" when `name` contains no "." anywhere (a "." in a directory counts).
 void add_lif_extension(std::string& name);

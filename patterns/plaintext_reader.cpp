@@ -12,9 +12,9 @@ void comment_line(std::string_view text, ImportedTexts& texts) {
     text = without_leading_blanks(text);
     constexpr std::string_view name_field = "Name:";
     if (text.substr(0, name_field.size()) == name_field) {
-        join_text(texts.description, ",", trimmed(text.substr(name_field.size())));
+        join_description(texts, trimmed(text.substr(name_field.size())));
     } else {
-        join_text(texts.comments, "\r\n", text);
+        join_comment(texts, text);
     }
 }
 

@@ -16,8 +16,6 @@
 namespace morvel {
 namespace {
 
-constexpr uint64_t plane_size = uint64_t{1} << 32;
-
 bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail) {
     error.failure = failure;
     error.line = line;
@@ -25,18 +23,21 @@ bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, st
     return false;
 }
 
-bool parse_size(std::string_view text, uint64_t& value) {
-    if (text.empty() || text.size() > 10) {
-        return false;
+enum class SizeScan { ok, not_a_number, larger_than_plane };
+
+SizeScan parse_size(std::string_view text) {
+    if (text.empty()) {
+        return SizeScan::not_a_number;
     }
-    value = 0;
+    uint64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
-            return false;
+            return SizeScan::not_a_number;
         }
-        value = value * 10 + static_cast<uint64_t>(c - '0');
+        value = value <= plane_cells ? value * 10 + static_cast<uint64_t>(c - '0') : value;
     }
-    return value <= plane_size;  // a pattern may be as wide as the plane
+    // A pattern may be as wide as the plane.
+    return value <= plane_cells ? SizeScan::ok : SizeScan::larger_than_plane;
 }
 
 // "x = m, y = n[, rule = r]"; fields may come in any order, others are passed over.
@@ -59,9 +60,13 @@ bool read_header(std::string_view line, uint32_t number, ImportedTexts& texts,
         }
         const std::string_view key = trimmed(field.substr(0, equals));
         const std::string_view value = trimmed(field.substr(equals + 1));
-        uint64_t size = 0;
         if (key == "x" || key == "y") {
-            if (!parse_size(value, size)) {
+            const SizeScan size = parse_size(value);
+            if (size == SizeScan::larger_than_plane) {
+                return fail(error, PatternReadFailure::malformed, number,
+                            larger_than_plane(key == "y"));
+            }
+            if (size == SizeScan::not_a_number) {
                 return fail(error, PatternReadFailure::malformed, number,
                             "the pattern's " + std::string(key == "x" ? "width" : "height") + " " +
                                 quoted_excerpt(value) + " is not a number of cells");
@@ -111,7 +116,11 @@ class RleCells {
 bool RleCells::line(std::string_view text, uint32_t number) {
     for (const char c : text) {
         if (c >= '0' && c <= '9') {
-            // Enough digits to show in a message; any count this long is refused anyway.
+            // Leading zeros are dropped, and digits past the 24th: any count that long is
+            // refused anyway.
+            if (count_ == "0") {
+                count_.clear();
+            }
             if (count_.size() < 24) {
                 count_ += c;
             }
@@ -141,20 +150,18 @@ bool RleCells::item(char tag, uint32_t number) {
     }
     uint64_t count = 1;
     if (!count_.empty()) {
-        // Every count this reader takes has at most ten digits; longer ones are too large.
+        // Once past the plane's size a count stops growing: it is too large whatever follows.
         count = 0;
         for (const char digit : count_) {
-            count = count < plane_size ? count * 10 + static_cast<uint64_t>(digit - '0') : count;
+            count = count <= plane_cells ? count * 10 + static_cast<uint64_t>(digit - '0') : count;
         }
-        const std::string digits = count_;
         count_.clear();
-        // Cells x .. x + count - 1 must lie in the plane, and so must the row after a "$".
-        const uint64_t room = tag == '$' ? plane_size - 1 - y_ : plane_size - x_;
-        if (digits.size() > 10 || count > room) {
-            return malformed(number, "the run count " + quoted_excerpt(digits) +
-                                         " is too large: the pattern would be " +
-                                         (tag == '$' ? "taller" : "wider") + " than the plane");
-        }
+    }
+    // Cells x .. x + count - 1 must lie in the plane, and so must the row after a "$", whether
+    // the item has a count or not.
+    const uint64_t room = tag == '$' ? plane_cells - 1 - y_ : plane_cells - x_;
+    if (count > room) {
+        return malformed(number, larger_than_plane(tag == '$'));
     }
     if (tag == '$') {
         y_ += count;

@@ -1,6 +1,7 @@
 #pragma once
-// Walks a text held in memory line by line, for the formats read whole: a line ends at LF, a
-// CR before that LF is dropped, and the last line needs no line end. Lines may be of any length.
+// Walks a text held in memory line by line, for the formats read whole: a line ends at LF, at
+// CR LF or at a CR alone (old Mac line ends), and the last line needs no line end. Lines may be
+// of any length.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +38,14 @@ class TextLines {
         if (rest_.empty()) {
             return false;
         }
-        const std::size_t end = rest_.find('\n');
+        const std::size_t end = rest_.find_first_of("\r\n");
         line_ = rest_.substr(0, end);
-        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-        if (!line_.empty() && line_.back() == '\r') {
-            line_.remove_suffix(1);
+        if (end == std::string_view::npos) {
+            rest_ = {};
+        } else {
+            const bool crlf =
+                rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+            rest_.remove_prefix(end + (crlf ? 2 : 1));
         }
         ++number_;
         return true;

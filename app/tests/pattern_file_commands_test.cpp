@@ -5,13 +5,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "app/file_dialog_templates.h"
 #include "app/pattern_paths.h"
 #include "display/display_settings.h"
 #include "display/main_window_link.h"
+#include "engine/box.h"
 #include "engine/box_records.h"
 #include "engine/life_plane.h"
 #include "patterns/life_rule.h"
@@ -321,30 +325,98 @@ TEST_F(PatternFileTest, ASaveThatCannotBeCreatedSaysSoAndKeepsTheTitle) {
     EXPECT_EQ(backend.message_boxes()[1].request.owner, main_hwnd);
 }
 
-TEST_F(PatternFileTest, AFailedReadShowsWhatWasReadAndSaysSo) {
-    const std::string broken = write_file("broken.lif", "#P 0 0\n*\n#I missing.lif 0 0\n");
-    answer(broken);
-    answer(folder.string());  // a folder: it exists, but is no pattern
-    EXPECT_EQ(run({
-                  menu(command::open),
-                  at_idle([this] {
-                      // The picture row is the file's second line.
-                      EXPECT_TRUE(live_at(centre_x, centre_y + 1));
-                      // Repainted: the cell read is on the screen.
-                      EXPECT_EQ(backend.pixel(main_hwnd, 321, 245), cell_color);
-                      EXPECT_EQ(window_title(), "Morvel");
-                  }),
-                  menu(command::open),
-              }),
-              0);
-    ASSERT_EQ(backend.message_boxes().size(), 2u);
-    for (const auto& [shown, path] :
-         {std::pair{backend.message_boxes()[0], broken},
-          std::pair{backend.message_boxes()[1], folder.string()}}) {
-        EXPECT_EQ(shown.request.text, "Unable to read file " + path);
-        EXPECT_EQ(shown.request.caption, "Morvel");
-        EXPECT_EQ(shown.request.owner, main_hwnd);
-        EXPECT_EQ(shown.request.type & 0x0F, static_cast<UINT>(MB_OK));
+// What a refused file must leave as it was: the cells, the title, the three texts and the rule.
+struct Snapshot {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> cells;
+    std::string title;
+    std::string description;
+    std::string owner;
+    std::string comments;
+    std::string rule;
+
+    static Snapshot take() {
+        Snapshot shot;
+        for (const Box* box = box_list; box != nullptr; box = box->list_next) {
+            for (unsigned col = 0; col < 8; ++col) {
+                for (unsigned row = 0; row < 8; ++row) {
+                    if (box_test_bit(box, col, row)) {
+                        shot.cells.insert({box->x + col, box->y + row});
+                    }
+                }
+            }
+        }
+        shot.title = window_title();
+        shot.description = file_description;
+        shot.owner = file_owner;
+        shot.comments = file_comments;
+        shot.rule = life_rule_notation(current_life_rule());
+        return shot;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+// With "Clear Life Plane on Load" ticked, a file refused in any format, or for an include that
+// fails after cells and texts, changes nothing at all, and the message says why after the
+// program's own words, as the runner says it.
+TEST_F(PatternFileTest, ARefusedFileKeepsThePlaneTheTitleAndTheTexts) {
+    write_file("sub.lif", "#N sub\n#P 0 0\n**\n#I missing.lif 0 0\n");
+    struct Case {
+        const char* name;
+        const char* text;  // null: the name is a folder
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"include.lif", "#N top\n#O someone\n#P 0 0\n*\n#I sub 3 3\n",
+         "cannot open \"" + (folder / "missing.lif").string() +
+             "\": No such file or directory (included from \"" + (folder / "sub.lif").string() +
+             "\" line 4)"},
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3q!\n",
+         "Line 3: unexpected \"q\" among the RLE cells"},
+        {"glider.cells", "!Name: Glider\n.O.\n..O\nOOx\n",
+         "Line 4: unexpected \"x\" in a row of the picture (\".\" is a dead cell, \"O\" a live "
+         "one)"},
+        {"glider.life106", "#Life 1.06\n#N Glider\n0 0\n1 one\n",
+         "Line 4: \"1 one\" is not a cell \"x y\""},
+        {"glider.life105", "#Life 1.05\n#D Glider\n#R 23/36\n#P -1 -1\n.*.\n..*\n***\n#P 1\n",
+         "Line 8: the block line \"#P 1\" does not give its corner \"#P x y\" "
+         "(-2147483648..2147483647)"},
+        {"folder", nullptr, "\"" + (folder / "folder").string() + "\" is not a regular file"},
+    };
+    const std::string kept = write_file("kept.rle",
+                                        "#N Kept\n#C kept comment\nx = 2, y = 1, "
+                                        "rule = B36/S23\n2o!\n");
+    answer(kept);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        answer(cases[i].text != nullptr ? write_file(cases[i].name, cases[i].text)
+                                        : (fs::create_directories(folder / cases[i].name),
+                                           (folder / cases[i].name).string()),
+               [](platform::HeadlessBackend&, HWND dialog) {
+                   CheckDlgButton(dialog, pattern_control::clear_on_load, 1);
+               });
+    }
+    Snapshot before;
+    std::vector<Step> steps{menu(command::open), at_idle([&] {
+                                set_cell(origin, origin);
+                                before = Snapshot::take();
+                                EXPECT_EQ(before.title, "Morvel - Kept [B36/S23]");
+                                EXPECT_EQ(before.cells.size(), 3u);
+                            })};
+    for (const Case& c : cases) {
+        steps.push_back(menu(command::open));
+        steps.push_back(at_idle([&] {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(Snapshot::take() == before);
+        }));
+    }
+    EXPECT_EQ(run(std::move(steps)), 0);
+    ASSERT_EQ(backend.message_boxes().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& shown = backend.message_boxes()[i].request;
+        EXPECT_EQ(shown.text, "Unable to read file " + (folder / cases[i].name).string() + "\n" +
+                                  cases[i].reason);
+        EXPECT_EQ(shown.caption, "Morvel");
+        EXPECT_EQ(shown.owner, main_hwnd);
+        EXPECT_EQ(shown.type & 0x0F, static_cast<UINT>(MB_OK));
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(PatternTest, HugeNumbersWrapModulo2To32) {
     EXPECT_EQ(live_cells(), (Cells{{X - 2, Y + 402653185u}, {X, Y - 1 + 3}}));
 }
 
-TEST_F(PatternTest, NulBytesAndLoneCarriageReturnsAreOrdinaryCharacters) {
+TEST_F(PatternTest, NulBytesAreOrdinaryCharactersAndLoneCarriageReturnsEndLines) {
     ASSERT_TRUE(read_pattern((std::string(MORVEL_MALFORMED_DIR) + "/nul_bytes.lif").c_str(), X, Y));
     EXPECT_STREQ(file_description, "a");
     EXPECT_EQ(live_cells(), (Cells{{X + 2, Y + 1}}));
@@ -80,8 +80,9 @@ TEST_F(PatternTest, NulBytesAndLoneCarriageReturnsAreOrdinaryCharacters) {
     clear_plane();
     ASSERT_TRUE(read_pattern(
         (std::string(MORVEL_MALFORMED_DIR) + "/lone_carriage_returns.lif").c_str(), X, Y));
-    EXPECT_STREQ(file_description, "x\r\r\r*\r#P 1 1\r\r\r");
-    EXPECT_TRUE(live_cells().empty());
+    // "#N x", two empty lines, then the picture row "*" as the file's fourth line.
+    EXPECT_STREQ(file_description, "x");
+    EXPECT_EQ(live_cells(), (Cells{{X, Y + 3}}));
 }
 
 TEST_F(PatternTest, EndlessLineIsReadInPiecesWithoutOverrun) {
@@ -110,7 +111,7 @@ TEST_F(PatternTest, IncludeFanOutStopsAtTheFileLimit) {
     PatternReadError error;
     EXPECT_FALSE(read_pattern(path("fan0.lif").c_str(), X, Y, &error));
     EXPECT_EQ(error.failure, PatternReadFailure::too_many_files);
-    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+    EXPECT_TRUE(live_cells().empty());
     EXPECT_EQ(describe_read_error(error).substr(0, 19), "reading stopped at ");
     EXPECT_NE(describe_read_error(error).find(": more than 10000 files opened through includes"),
               std::string::npos);
@@ -153,9 +154,13 @@ TEST_F(PatternTest, InputOfAllFilesTogetherIsBounded) {
                   std::to_string(limits.max_input_bytes) + " bytes read in all (included from \"" +
                   path("top.lif") + "\" line 3)");
 
+    // The file given is refused for its size before it is read.
     limits.max_input_bytes = 100;
     EXPECT_FALSE(read_pattern(path("rows.lif").c_str(), X, Y, &error, limits));
-    EXPECT_EQ(error.line, 9u);
+    EXPECT_EQ(error.failure, PatternReadFailure::too_much_input);
+    EXPECT_EQ(error.line, 0u);
+    EXPECT_EQ(describe_read_error(error),
+              "reading stopped at \"" + path("rows.lif") + "\": more than 100 bytes read in all");
 }
 
 // A named pipe blocks open() until a writer comes; as an include it is refused at once.
@@ -169,7 +174,7 @@ TEST_F(PatternTest, PipesAreRefusedWithoutBlockingUnlessTheCallerAcceptsOne) {
     EXPECT_EQ(describe_read_error(error), "\"" + path("fifo.lif") +
                                               "\" is not a regular file (included from \"" +
                                               path("top.lif") + "\" line 2)");
-    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+    EXPECT_TRUE(live_cells().empty());
 
     clear_plane();
     EXPECT_FALSE(read_pattern(path("fifo.lif").c_str(), X, Y, &error));

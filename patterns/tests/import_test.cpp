@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,28 @@ Cells at_offsets(const Cells& cells) {
     Cells moved;
     for (const Cell& cell : cells) {
         moved.insert({X + cell.first, Y + cell.second});
+    }
+    return moved;
+}
+
+// The cells placed with the middle of their bounding box (rounded up and left) on the offsets,
+// as the shared formats are placed.
+Cells centred(const Cells& cells) {
+    if (cells.empty()) {
+        return cells;
+    }
+    uint32_t min_x = UINT32_MAX, max_x = 0, min_y = UINT32_MAX, max_y = 0;
+    for (const Cell& cell : cells) {
+        min_x = std::min(min_x, cell.first);
+        max_x = std::max(max_x, cell.first);
+        min_y = std::min(min_y, cell.second);
+        max_y = std::max(max_y, cell.second);
+    }
+    const uint32_t middle_x = min_x + (max_x - min_x) / 2;
+    const uint32_t middle_y = min_y + (max_y - min_y) / 2;
+    Cells moved;
+    for (const Cell& cell : cells) {
+        moved.insert({X + (cell.first - middle_x), Y + (cell.second - middle_y)});
     }
     return moved;
 }
@@ -47,7 +70,8 @@ TEST_P(ImportTest, PlacesCellForCellWithTheTexts) {
     ASSERT_TRUE(load_pattern(write("pattern.txt", c.content).c_str(), X, Y, load))
         << describe_read_error(load.error);
     EXPECT_EQ(load.format, c.format);
-    EXPECT_EQ(live_cells(), at_offsets(c.cells));
+    EXPECT_EQ(live_cells(),
+              c.format == PatternFormat::lif ? at_offsets(c.cells) : centred(c.cells));
     EXPECT_STREQ(file_description, c.description);
     EXPECT_STREQ(file_comments, c.comments);
     EXPECT_EQ(load.rule, c.rule);
@@ -94,17 +118,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "101 100\r\n102 101\r\n100 102\r\n101 102\r\n"
                    "102 102\r\n",
                    PatternFormat::life_106, glider, "Glider", "moves"},
+        ImportCase{"Life105BlocksAroundTheCentre",
+                   "#Life 1.05\n#D A glider\n#D in three blocks\n#N\n#P -1 -1\n.*\n#P 0 0\n.*\n"
+                   "#P -1 1\n***\n",
+                   PatternFormat::life_105, glider, "", "A glider\r\nin three blocks",
+                   LifeRule{8, 12}},
+        ImportCase{"Life105RuleSurvivalFirstAndCrOnly",
+                   "#Life 1.05\r#R 23/36\r#P 5 5\r.*.\r..*\r***\r", PatternFormat::life_105, glider,
+                   "", "", high_life},
+        ImportCase{"RleCrOnly", "#N Glider\rx = 3, y = 3\rbo$2bo$3o!\r", PatternFormat::rle, glider,
+                   "Glider"},
+        ImportCase{"PlaintextCrOnly", "!Name: Glider\r.O.\r..O\rOOO\r", PatternFormat::plaintext,
+                   glider, "Glider"},
         ImportCase{"LifeOwnFormatStaysAsItWas", "#N Demo\n#P 0 -2\n.*\n..*\n***\n",
                    PatternFormat::lif, glider, "Demo"},
+        // A file of ours that starts with an unrelated "#" line is read as it always was.
+        ImportCase{"LifWithAnUnrelatedFirstTagLine",
+                   "#C Life 1.05 is another format\n#P 0 -2\n.*.\n..*\n***\n", PatternFormat::lif,
+                   glider, "", "Life 1.05 is another format"},
         ImportCase{"PictureOfStarsIsLif", ".*.\n..*\n***\n", PatternFormat::lif, glider},
         ImportCase{"EmptyFileIsLif", "", PatternFormat::lif, Cells{}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+constexpr const char* wider = "the pattern would be wider than the plane (4294967296 cells)";
+constexpr const char* taller = "the pattern would be taller than the plane (4294967296 cells)";
 
 struct RefusalCase {
     const char* file;  // under malformed/
     PatternReadFailure failure;
     uint32_t line;
-    const char* message;  // a part of describe_read_error
+    const char* message;  // describe_refusal: what is wrong, without the file and the line
 };
 
 void PrintTo(const RefusalCase& row, std::ostream* out) {
@@ -127,8 +170,7 @@ TEST_P(ImportRefusalTest, ChangesNothingAndSaysWhy) {
     EXPECT_EQ(load.error.failure, c.failure);
     EXPECT_EQ(load.error.line, c.line);
     EXPECT_EQ(load.error.path, file);
-    const std::string message = describe_read_error(load.error);
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(describe_refusal(load.error), c.message);
     EXPECT_TRUE(live_cells().empty());
     EXPECT_STREQ(file_description, "before");
     EXPECT_STREQ(file_comments, "kept");
@@ -139,20 +181,17 @@ TEST_P(ImportRefusalTest, ChangesNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ImportRefusalTest,
     ::testing::Values(
-        RefusalCase{"rle_huge_run_count.rle", PatternReadFailure::malformed, 3,
-                    "line 3: the run count \"99999999999999999999999\" is too large: the "
-                    "pattern would be wider than the plane"},
-        RefusalCase{"rle_run_past_the_edge.rle", PatternReadFailure::malformed, 2,
-                    "the run count \"2\" is too large: the pattern would be wider"},
-        RefusalCase{"rle_rows_past_the_plane.rle", PatternReadFailure::malformed, 2,
-                    "would be taller than the plane"},
+        RefusalCase{"rle_huge_run_count.rle", PatternReadFailure::malformed, 3, wider},
+        RefusalCase{"rle_run_past_the_edge.rle", PatternReadFailure::malformed, 2, wider},
+        RefusalCase{"rle_rows_past_the_plane.rle", PatternReadFailure::malformed, 2, taller},
         RefusalCase{"rle_hexagonal_rule.rle", PatternReadFailure::unsupported_rule, 2,
-                    "line 2: the rule \"B2/S34H\" cannot be run; Morvel runs two-state rules "
-                    "on the eight neighbours"},
+                    "the rule \"B2/S34H\" cannot be run; Morvel runs two-state rules on the "
+                    "eight neighbours, such as B3/S23"},
         RefusalCase{"rle_generations_rule.rle", PatternReadFailure::unsupported_rule, 1,
-                    "the rule \"23/3/3\" cannot be run"},
+                    "the rule \"23/3/3\" cannot be run; Morvel runs two-state rules on the "
+                    "eight neighbours, such as B3/S23"},
         RefusalCase{"rle_multistate_cells.rle", PatternReadFailure::malformed, 2,
-                    "line 2: unexpected \"A\" among the RLE cells"},
+                    "unexpected \"A\" among the RLE cells"},
         RefusalCase{"rle_escape_in_cells.rle", PatternReadFailure::malformed, 2,
                     "unexpected \"\\x1b\" among the RLE cells"},
         RefusalCase{"rle_no_height.rle", PatternReadFailure::malformed, 1,
@@ -164,15 +203,92 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"rle_too_many_cells.rle", PatternReadFailure::too_many_cells, 3,
                     "more than 1000 live cells"},
         RefusalCase{"plaintext_bad_character.cells", PatternReadFailure::malformed, 3,
-                    "line 3: unexpected \"x\" in a row of the picture"},
+                    "unexpected \"x\" in a row of the picture (\".\" is a dead cell, \"O\" a "
+                    "live one)"},
         RefusalCase{"life_106_out_of_range.lif", PatternReadFailure::malformed, 3,
-                    "the cell \"2147483648 0\" lies outside the range"},
+                    "the cell \"2147483648 0\" lies outside the range -2147483648..2147483647"},
         RefusalCase{"life_106_not_a_cell.lif", PatternReadFailure::malformed, 2,
-                    "\"1 2 3\" is not a cell \"x y\""}),
+                    "\"1 2 3\" is not a cell \"x y\""},
+        RefusalCase{"life_105_bad_block.lif", PatternReadFailure::malformed, 3,
+                    "the block line \"#P 1\" does not give its corner \"#P x y\" "
+                    "(-2147483648..2147483647)"},
+        RefusalCase{"life_105_bad_character.lif", PatternReadFailure::malformed, 4,
+                    "unexpected \"O\" in a row of cells (\".\" is a dead cell, \"*\" a live "
+                    "one)"},
+        RefusalCase{"life_105_hexagonal_rule.lif", PatternReadFailure::unsupported_rule, 2,
+                    "the rule \"34/2H\" cannot be run; Morvel runs two-state rules on the eight "
+                    "neighbours, such as B3/S23"},
+        RefusalCase{"life_105_wider_than_the_plane.lif", PatternReadFailure::malformed, 5, wider}),
     [](const auto& row) {
         std::string name = row.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// Blocks, each with its own corner from the centre and rows counted from its "#P" line: the
+// same plane as the same cells listed in Life 1.06, with the rule and the texts the file gives.
+TEST_F(PatternTest, Life105ReadsToTheSamePlaneAsTheSameCellsInLife106) {
+    const std::string blocks =
+        "#D Two gliders and a block\n#D written by hand\n"
+        "#P -10 -4\n.*.\n..*\n***\n#P 6 2\n**\n**\n#P -3 7\n*.*.*\n";
+    const std::string listed =
+        "#Life 1.06\n-9 -4\n-8 -3\n-10 -2\n-9 -2\n-8 -2\n6 2\n7 2\n6 3\n7 3\n-3 7\n-1 7\n"
+        "1 7\n";
+    PatternLoad load;
+    ASSERT_TRUE(load_pattern_text(listed, "listed", X, Y, load)) << describe_read_error(load.error);
+    const Cells expected = live_cells();
+    // The bounding box runs from (-10, -4) to (7, 7): its middle (-2, 1) lands on the offsets.
+    EXPECT_EQ(expected.count({X - 7, Y - 5}), 1u);
+    for (const auto& [rule_line, rule] :
+         {std::pair{"#N\n", LifeRule{8, 12}}, std::pair{"#R 23/36\n", high_life}}) {
+        SCOPED_TRACE(rule_line);
+        clear_plane();
+        ASSERT_TRUE(load_pattern_text("#Life 1.05\n" + std::string(rule_line) + blocks, "blocks", X,
+                                      Y, load))
+            << describe_read_error(load.error);
+        EXPECT_EQ(load.format, PatternFormat::life_105);
+        EXPECT_EQ(live_cells(), expected);
+        EXPECT_EQ(load.rule, rule);
+        EXPECT_EQ(current_life_rule(), rule);
+        EXPECT_STREQ(file_comments, "Two gliders and a block\r\nwritten by hand");
+        EXPECT_STREQ(file_description, "");
+        EXPECT_EQ(check_plane(), "");
+    }
+}
+
+// A pattern may be as wide and as tall as the plane, and not one cell more, whichever item
+// of the file goes past the edge.
+TEST_F(PatternTest, PatternsLargerThanThePlaneAreRefusedInEveryDirection) {
+    struct EdgeCase {
+        const char* text;
+        const char* refusal;  // null: read
+        std::size_t cells;
+    };
+    const EdgeCase cases[] = {
+        {"x = 0, y = 0\n4294967296bo!", wider, 0},
+        {"x = 0, y = 0\no4294967295bo!", wider, 0},
+        {"x = 0, y = 0\no4294967296bo!", wider, 0},
+        {"x = 0, y = 0\n4294967296$o!", taller, 0},
+        {"x = 0, y = 0\no4294967296$o!", taller, 0},
+        {"x = 0, y = 0\no4294967295$o!", nullptr, 2},
+        {"x = 4294967297, y = 1\no!", wider, 0},
+        {"x = 1, y = 42949672960\no!", taller, 0},
+        {"x = 0, y = 0\no4294967294bo!", nullptr, 2},
+        {"x = 0, y = 0\no4294967294$o!", nullptr, 2},
+        {"x = 0, y = 0\n000000000000000000000000000002o!", nullptr, 2},
+        {"#Life 1.05\n#P 2147483647 -2147483648\n*\n#P -2147483647 2147483647\n*\n", nullptr, 2},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        clear_plane();
+        PatternLoad load;
+        const bool read = load_pattern_text(c.text, "edge", X, Y, load);
+        EXPECT_EQ(read, c.refusal == nullptr) << describe_read_error(load.error);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(describe_refusal(load.error), c.refusal);
+        }
+        EXPECT_EQ(live_cells().size(), c.cells);
+    }
+}
 
 // A run count that asks for billions of cells is refused before any is placed, at once.
 TEST_F(PatternTest, HugeLiveRunIsRefusedByTheCellLimitWithoutPlacing) {
@@ -225,7 +341,13 @@ TEST(PatternFormat, IsToldByTheFirstLines) {
     for (const FormatCase& c : {
              FormatCase{"#Life 1.06\n0 0\n", PatternFormat::life_106},
              FormatCase{"#Life 1.06 \r\n", PatternFormat::life_106},
-             FormatCase{"#Life 1.05\n#P 0 0\n*\n", PatternFormat::lif},
+             FormatCase{"#Life 1.05\n#P 0 0\n*\n", PatternFormat::life_105},
+             FormatCase{"#Life 1.05\r", PatternFormat::life_105},
+             FormatCase{"#Life 1.05 by hand\n#P 0 0\n*\n", PatternFormat::lif},
+             FormatCase{"#Life 1.050\n", PatternFormat::lif},
+             FormatCase{"#C Life 1.05\n#P 0 0\n*\n", PatternFormat::lif},
+             FormatCase{"!Name: cr\r..O\rO..\r", PatternFormat::plaintext},
+             FormatCase{"..O\rO..\r", PatternFormat::plaintext},
              FormatCase{"#Life 1.060\n", PatternFormat::lif},
              FormatCase{"#C comment\n\n  x = 0, y = 0\n", PatternFormat::rle},
              FormatCase{"x=0,y=0", PatternFormat::rle},

@@ -85,10 +85,25 @@ TEST_F(IncludeTest, AbsoluteIncludeNameIsUsedAsItIs) {
     EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
 }
 
-TEST_F(IncludeTest, MissingIncludeFailsTheWholeReadAndKeepsEarlierCells) {
+// The whole read is checked before a cell is placed: a missing include, even after cells and
+// texts, leaves the plane and the pattern texts as they were.
+TEST_F(IncludeTest, MissingIncludeFailsTheWholeReadAndChangesNothing) {
+    set_cells({{1, 1}});
+    assign_bounded(file_description, file_description_size, "old", 3);
+    assign_bounded(file_comments, file_comments_size, "kept", 4);
+    write("sub.lif", "#N sub\n#O someone\n*\n#I nowhere\n");
     PatternReadError error;
+    EXPECT_FALSE(read_top("#N top\n*\n#I sub\n*\n", &error));
+    EXPECT_EQ(live_cells(), (Cells{{1, 1}}));
+    EXPECT_STREQ(file_description, "old");
+    EXPECT_STREQ(file_comments, "kept");
+    EXPECT_STREQ(file_owner, "lab");
+    EXPECT_EQ(error.failure, PatternReadFailure::cannot_open);
+    EXPECT_EQ(error.path, path("nowhere.lif"));
+    EXPECT_EQ(error.included_from, path("sub.lif"));
+    EXPECT_EQ(error.include_line, 4u);
+
     EXPECT_FALSE(read_top("*\n#I nowhere\n*\n", &error));
-    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
     EXPECT_EQ(error.failure, PatternReadFailure::cannot_open);
     EXPECT_EQ(error.path, path("nowhere.lif"));
     EXPECT_EQ(error.included_from, path("top.lif"));
@@ -102,7 +117,7 @@ TEST_F(IncludeTest, NestingIsBoundedSoThatSelfAndCircularIncludesFail) {
     PatternReadError error;
     EXPECT_FALSE(read_top("*\n#I top\n", &error));
     EXPECT_EQ(error.failure, PatternReadFailure::includes_too_deep);
-    EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
+    EXPECT_TRUE(live_cells().empty());
 
     write("a.lif", "#I b\n");
     write("b.lif", "#I a\n");

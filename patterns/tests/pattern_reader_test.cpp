@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"LowerCaseRelativeTagIsIgnored", "#r 5 5\n1 1\n", {{VX + 1, VY + 1}}},
         PlacementCase{"TabIsOneColumn", "\t*\n", {{X + 1, Y}}},
         PlacementCase{"CrLfLineEnds", "#P 1 1\r\n.*\r\n*\r\n", {{X + 2, Y + 2}, {X + 1, Y + 3}}},
-        PlacementCase{"LoneCrIsAColumn", "\r*\n", {{X + 1, Y}}},
+        PlacementCase{"LoneCrEndsALine", "\r*\r*\n", {{X, Y + 1}, {X, Y + 2}}},
         PlacementCase{
             "NulBytesAreEmptyColumns", std::string("*\0*\n*", 5), {{X, Y}, {X + 2, Y}, {X, Y + 1}}},
         PlacementCase{"LineOf600CharactersIsTwoLines",
@@ -132,13 +132,13 @@ TEST_F(ReaderTest, TextsAreCutAtTheirCapacity) {
     EXPECT_EQ(comments.substr(0, 204), std::string(200, 'c') + "\r\n" + "cc");
 }
 
-TEST_F(ReaderTest, MissingFileFailsWithoutTouchingOwner) {
+TEST_F(ReaderTest, MissingFileFailsWithoutTouchingTheTexts) {
     assign_bounded(file_description, file_description_size, "old", 3);
     PatternReadError error;
     EXPECT_FALSE(read_pattern(path("absent.lif").c_str(), X, Y, &error));
     EXPECT_EQ(error.failure, PatternReadFailure::cannot_open);
     EXPECT_EQ(error.path, path("absent.lif"));
-    EXPECT_STREQ(file_description, "");
+    EXPECT_STREQ(file_description, "old");
     EXPECT_STREQ(file_owner, "lab");
     EXPECT_EQ(describe_read_error(error),
               "cannot open \"" + path("absent.lif") + "\": No such file or directory");

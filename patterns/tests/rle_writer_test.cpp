@@ -54,9 +54,13 @@ TEST_F(RleWriterTest, LongAndSparsePatternsReadBackAsTheyWere) {
         start = end + 2;
     }
     clear_plane();
-    PatternLoad load;
-    ASSERT_TRUE(load_pattern_text(text, "out.rle", 0, 0, load)) << describe_read_error(load.error);
-    EXPECT_EQ(load.format, PatternFormat::rle);
+    // Placed with its middle on the middle it had: the cells come back where they were.
+    CheckedPattern pattern;
+    PatternReadError error;
+    ASSERT_TRUE(check_pattern_text(text, "out.rle", pattern, error)) << describe_read_error(error);
+    EXPECT_EQ(pattern.format, PatternFormat::rle);
+    ASSERT_TRUE(place_pattern(pattern, static_cast<uint32_t>(pattern.middle_x),
+                              static_cast<uint32_t>(pattern.middle_y), error));
     EXPECT_EQ(live_cells(), cells);
 }
 
