@@ -1,6 +1,8 @@
 // Open, Save and File Info: the pattern reader and writer behind the File menu and the keys l
 // and S.
 
+#include <strings.h>  // strcasecmp (POSIX)
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/engine_ui.h"
 #include "engine/plane_operations.h"
 #include "framework/process_globals.h"
+#include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
@@ -25,6 +28,11 @@ namespace {
 
 // Pairs of description and pattern, ended by an empty text.
 constexpr char pattern_filter[] = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
+// Save also offers RLE, the one format here that keeps the rule.
+constexpr char save_filter[] =
+    "Drovan files (*.lif)\0*.lif\0RLE files (*.rle)\0*.rle\0All Files (*.*)\0*.*\0";
+constexpr DWORD lif_save_filter = 1;
+constexpr DWORD rle_save_filter = 2;
 constexpr DWORD open_flags =
     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
 constexpr DWORD save_flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
@@ -42,12 +50,13 @@ void start_from(const char* stored, DialogStart& start) {
 }
 
 OPENFILENAME file_dialog_request(HWND owner, DialogStart& start, const char* title, DWORD flags,
-                                 LPOFNHOOKPROC hook, WORD template_resource) {
+                                 LPOFNHOOKPROC hook, WORD template_resource,
+                                 const char* filter = pattern_filter) {
     OPENFILENAME request;
     request.lStructSize = 72;
     request.hwndOwner = owner;
     request.hInstance = instance_handle;
-    request.lpstrFilter = pattern_filter;
+    request.lpstrFilter = filter;
     request.nFilterIndex = 1;
     request.lpstrFile = start.file;
     request.nMaxFile = sizeof start.file;
@@ -106,6 +115,23 @@ std::string unreadable_file_message(const std::string& path, const PatternReadEr
         return text + "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
     }
     return text + describe_read_error(error);
+}
+
+bool ends_with(const char* path, const char* extension) {
+    const std::size_t length = std::strlen(path);
+    const std::size_t tail = std::strlen(extension);
+    return length >= tail && strcasecmp(path + length - tail, extension) == 0;
+}
+
+// A name ending in ".rle" or ".lif" says the format; any other name takes the file type chosen.
+SaveFormat save_format_of(const char* path, DWORD filter_index) {
+    if (ends_with(path, ".rle")) {
+        return SaveFormat::rle;
+    }
+    if (ends_with(path, ".lif")) {
+        return SaveFormat::lif;
+    }
+    return filter_index == rle_save_filter ? SaveFormat::rle : SaveFormat::lif;
 }
 
 }  // namespace
@@ -181,12 +207,16 @@ void MainWindow::save_pattern_command() {
     DialogStart start;
     start_from(last_save_file, start);
     OPENFILENAME request = file_dialog_request(hwnd, start, "Save life pattern", save_flags,
-                                               save_dialog_hook, save_dialog_resource);
+                                               save_dialog_hook, save_dialog_resource, save_filter);
+    // A ".lif" file has no rule: the dialog starts on RLE unless the rule is Conway's, so that
+    // the rule is dropped only when the user chooses so.
+    const LifeRule conway{1u << 3, (1u << 2) | (1u << 3)};
+    request.nFilterIndex = current_life_rule() == conway ? lif_save_filter : rle_save_filter;
     if (!GetSaveFileName(&request)) {
         return;
     }
     std::memcpy(last_save_file, start.file, sizeof last_save_file);
-    save_pattern(last_save_file);
+    save_pattern(last_save_file, save_format_of(last_save_file, request.nFilterIndex));
 }
 
 void MainWindow::file_info_command() {

@@ -13,6 +13,7 @@
 #include "patterns/line_sink.h"
 #include "patterns/live_cells.h"
 #include "patterns/pattern_info.h"
+#include "patterns/rle_writer.h"
 #include "patterns/save_date.h"
 
 namespace morvel {
@@ -139,8 +140,10 @@ ReplaceResult write_pattern_file(const char* path) {
         path, [](std::FILE* stream) { return write_pattern(stream, PatternForm::automatic); });
 }
 
-bool save_pattern(const char* path) {
-    if (!write_pattern_file(path)) {
+bool save_pattern(const char* path, SaveFormat format) {
+    const ReplaceResult saved =
+        format == SaveFormat::rle ? write_rle_file(path) : write_pattern_file(path);
+    if (!saved) {
         const UiWindow owner = UiWindow::main;
         engine_ui().message_box(&owner, "Unable to save file", "", MessageIcon::none);
         return false;

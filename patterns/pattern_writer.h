@@ -32,10 +32,12 @@ bool write_pattern(std::FILE* stream, PatternForm form);
 // regular file or may not be written is refused). Shows nothing; the result says what failed.
 ReplaceResult write_pattern_file(const char* path);
 
-// Saves as write_pattern_file does and retitles the main window "Morvel - name". On any failure
-// the old file stays as it was, the message "Unable to save file" is shown, and false is
-// returned.
-bool save_pattern(const char* path);
+enum class SaveFormat { lif, rle };
+
+// Saves as write_pattern_file does (or write_rle_file, for RLE) and retitles the main window
+// "Morvel - name". On any failure the old file stays as it was, the message "Unable to save
+// file" is shown, and false is returned.
+bool save_pattern(const char* path, SaveFormat format = SaveFormat::lif);
 
 // Removes a trailing ' Www Mmm dd hh:mm:ss yyyy' (recognised by its blanks and colons alone)
 // from `text`, so that dates do not pile up when a file is loaded and saved again.

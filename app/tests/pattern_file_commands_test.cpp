@@ -301,6 +301,108 @@ TEST_F(PatternFileTest, SaveWritesTheTextsTypedInItsDialogAndTitlesTheWindow) {
     EXPECT_EQ(first_line.size(), std::strlen("#O me ") + 24 + std::strlen("\r")) << first_line;
 }
 
+// Save offers RLE beside ".lif", starts on it when the rule is not Conway's, and writes RLE
+// for a name ending in ".rle" or, for a name without either ending, when RLE is the type chosen.
+TEST_F(PatternFileTest, SaveWritesRleWhenTheNameOrTheTypeSaysSo) {
+    const LifeRule conway{1u << 3, (1u << 2) | (1u << 3)};
+    const LifeRule high_life{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)};
+    struct Case {
+        const char* name;
+        LifeRule rule;
+        int shown_filter;
+        int chosen_filter;
+        bool rle;
+    };
+    const Case cases[] = {
+        {"conway.rle", conway, 1, 1, true},     {"conway", conway, 1, 1, false},
+        {"conway-typed", conway, 1, 2, true},   {"high.RLE", high_life, 2, 1, true},
+        {"high", high_life, 2, 2, true},        {"high.lif", high_life, 2, 2, false},
+        {"high-typed", high_life, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        backend.answer_file_dialog(FileAnswer{(folder / c.name).string(), c.chosen_filter, {}});
+    }
+    std::vector<Step> steps{at_idle([] {
+        set_cell(origin, origin);
+        set_cell(origin + 1, origin);
+        std::strcpy(file_description, "");
+    })};
+    for (const Case& c : cases) {
+        steps.push_back(at_idle([&] { apply_life_rule(c.rule); }));
+        steps.push_back(keys("S"));
+        steps.push_back(at_idle([&] {
+            SCOPED_TRACE(c.name);
+            const std::string path = (folder / c.name).string();
+            EXPECT_EQ(std::string(last_save_file), path);
+            EXPECT_EQ(window_title(), "Morvel - " + path);
+        }));
+    }
+    EXPECT_EQ(run(std::move(steps)), 0);
+    ASSERT_EQ(backend.file_dialogs().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const platform::FileDialogRequest& shown = shown_dialog(i);
+        ASSERT_EQ(shown.filters.size(), 3u);
+        EXPECT_EQ(shown.filters[0].description, "Drovan files (*.lif)");
+        EXPECT_EQ(shown.filters[1].description, "RLE files (*.rle)");
+        EXPECT_EQ(shown.filters[1].pattern, "*.rle");
+        EXPECT_EQ(shown.filters[2].description, "All Files (*.*)");
+        EXPECT_EQ(shown.filter_index, c.shown_filter);
+        std::ifstream written(folder / c.name, std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(written), {});
+        const std::string header =
+            "x = 2, y = 1, rule = " + life_rule_notation(c.rule) + "\r\n2o!\r\n";
+        if (c.rle) {
+            EXPECT_NE(
+                text.find("#O id \"Name\"@machine\r\n#C Enter your comments here\r\n" + header),
+                std::string::npos)
+                << text;
+        } else {
+            EXPECT_EQ(text.rfind("#O id \"Name\"@machine ", 0), 0u) << text;
+            EXPECT_NE(text.find("#P\r\n**\r\n"), std::string::npos) << text;
+        }
+    }
+}
+
+// A HighLife pattern saved as RLE comes back under its rule after Conway's was set again.
+TEST_F(PatternFileTest, AnRleSaveKeepsTheRuleThroughOpen) {
+    const std::string path = (folder / "high.rle").string();
+    answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
+        b.set_control_text(dialog, pattern_control::description, "Replicator");
+        b.set_control_text(dialog, pattern_control::owner, "me");
+        b.set_control_text(dialog, pattern_control::comments, "one\r\ntwo");
+    });
+    answer(path);
+    EXPECT_EQ(run({
+                  at_idle([] {
+                      apply_life_rule(LifeRule{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)});
+                      set_cell(origin, origin);
+                  }),
+                  keys("S"),
+                  at_idle([&] {
+                      EXPECT_EQ(window_title(), "Morvel - Replicator");
+                      apply_life_rule(LifeRule{1u << 3, (1u << 2) | (1u << 3)});
+                      std::strcpy(file_description, "");
+                      std::strcpy(file_comments, "");
+                  }),
+                  menu(command::open),
+                  at_idle([] {
+                      EXPECT_EQ(life_rule_notation(current_life_rule()), "B36/S23");
+                      EXPECT_EQ(window_title(), "Morvel - Replicator [B36/S23]");
+                      EXPECT_STREQ(file_owner, "me");
+                      EXPECT_STREQ(file_comments, "one\r\ntwo");
+                      EXPECT_TRUE(live_at(origin, origin));
+                      EXPECT_TRUE(live_at(centre_x, centre_y));
+                  }),
+              }),
+              0);
+    std::ifstream written(path, std::ios::binary);
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(written), {}),
+        "#N Replicator\r\n#O me\r\n#C one\r\n#C two\r\nx = 1, y = 1, rule = B36/S23\r\no!\r\n");
+}
+
 TEST_F(PatternFileTest, TextsTypedBeforeADeclinedOverwriteStayAndNothingIsWritten) {
     const std::string path = write_file("old.lif", "#P 0 0\n*\n");
     answer(path, [](platform::HeadlessBackend& b, HWND dialog) {
