@@ -5,12 +5,15 @@
 // document that starts with '<' is shown as HTML, anything else as Markdown. HELP_INDEX (and
 // HELP_CONTEXT) show the document from its start, HELP_HELPONHELP a page on using the viewer,
 // HELP_QUIT closes the window. The viewer is not modal; it runs in the program's event loop.
+// It opens over its owner and on the screen, and its Back button goes back along the links
+// followed.
 
 #include <QPointer>
 #include <QString>
 
 #include "platform/core/backend.h"
 
+class QPushButton;
 class QTextBrowser;
 class QWidget;
 
@@ -30,9 +33,11 @@ class HelpViewer {
 
   private:
     void show_window(QWidget* owner);
+    void place(QWidget* owner);
 
     QPointer<QWidget> window_;
     QTextBrowser* browser_ = nullptr;
+    QPushButton* back_ = nullptr;
 };
 
 }  // namespace platform::qt

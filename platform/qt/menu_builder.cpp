@@ -16,6 +16,13 @@ constexpr char id_property[] = "morvel_command_id";
 
 void fill_menu(QWidget& menu, const Core& core, const MenuState& state, const MenuChoice& choice);
 
+// A checked item shows its check mark and an unchecked one nothing at all, as in the original
+// menus: a checkable action that is not checked would show an empty box.
+void show_check(QAction& action, bool checked) {
+    action.setCheckable(checked);
+    action.setChecked(checked);
+}
+
 void add_item(QWidget& menu, const Core& core, const MenuItemState& item,
               const MenuChoice& choice) {
     if (item.flags & MF_SEPARATOR) {
@@ -35,8 +42,7 @@ void add_item(QWidget& menu, const Core& core, const MenuItemState& item,
     }
     auto* action = new QAction(to_qt(item.text), &menu);
     action->setProperty(id_property, static_cast<int>(item.id));
-    action->setCheckable((item.flags & MF_CHECKED) != 0);
-    action->setChecked((item.flags & MF_CHECKED) != 0);
+    show_check(*action, (item.flags & MF_CHECKED) != 0);
     action->setEnabled(enabled);
     const WORD id = item.id;
     QObject::connect(action, &QAction::triggered, action, [choice, id] { choice(id); });
@@ -86,10 +92,7 @@ void update_states(const QList<QAction*>& actions, const Core& core, const MenuS
             update_states(action->menu()->actions(), core, *core.menu(item.popup));
             continue;
         }
-        const bool checked = (item.flags & MF_CHECKED) != 0;
-        if (checked)
-            action->setCheckable(true);
-        action->setChecked(checked);
+        show_check(*action, (item.flags & MF_CHECKED) != 0);
     }
 }
 

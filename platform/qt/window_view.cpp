@@ -14,6 +14,7 @@
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/text_renderer.h"
 #include "platform/qt/top_level_frame.h"
+#include "platform/qt/window_manager_hints.h"
 #include "platform/win_dialogs.h"
 
 namespace platform::qt {
@@ -28,10 +29,17 @@ bool operator_equal(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+bool is_dialog(const WindowState& state) {
+    return state.control.kind == ControlKind::dialog || (state.style & DS_MODALFRAME) != 0;
+}
+
+// An owned window is a Qt dialog whatever its style, since Qt makes only dialogs (and tools and
+// pop-ups) transient for their owner; the window manager is told its real type apart.
 Qt::WindowFlags flags_for(const WindowState& state) {
     const DWORD style = state.style;
-    const bool dialog = state.control.kind == ControlKind::dialog || (style & DS_MODALFRAME) != 0;
-    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    const bool dialog = is_dialog(state);
+    Qt::WindowFlags flags =
+        (dialog || state.owner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     const bool caption = (style & WS_CAPTION) == WS_CAPTION;
     if (caption) {
         flags |= Qt::WindowTitleHint;
@@ -156,6 +164,10 @@ void TopLevelView::apply_flags() {
     const Qt::WindowFlags flags = flags_for(*s);
     if (flags != frame_->windowFlags())
         frame_->setWindowFlags(flags);  // hides the window
+    const FrameButtons buttons = frame_buttons_of(s->style);
+    const bool caption = (s->style & WS_CAPTION) == WS_CAPTION;
+    tell_window_manager(*frame_, is_dialog(*s) ? FrameKind::dialog : FrameKind::normal,
+                        caption ? &buttons : nullptr);
 }
 
 void TopLevelView::apply_menu() {
