@@ -3,15 +3,16 @@
 
 Runs each case with `morvel-run --gens N FILE` and `bgolly -a QuickLife -m N FILE`, the two
 programs interleaved, five times each (--runs), and prints the median wall time of each program,
-their ratio and the peak resident set of each. The patterns are written into a scratch directory:
-the same cells as a ".lif" file for morvel-run and as an RLE file for bgolly. When bgolly is not
-installed its columns are left empty. A last row runs the RandomSoup/1024 benchmark.
+their ratio and the peak resident set of each. The patterns are written into a scratch directory
+as one RLE file that both programs read. When bgolly is not installed its columns are left empty.
+A last row runs the RandomSoup/1024 benchmark. --big adds the 4096 x 4096 soup and the gun run to
+generation 200000.
 
 With --before OTHER_BUILD a second morvel-run (an older build, say) runs in the same interleave,
 so that a change is measured against the build before it and against the peer in one run.
 
     python3 bench/compare_with_golly.py [--build build] [--before old/build] [--runs 5]
-                                        [--only soup,acorn]
+                                        [--only soup,acorn] [--big]
 """
 
 import argparse
@@ -28,6 +29,9 @@ import time
 GNU_TIME = "/usr/bin/time"  # Debian package time
 
 ACORN = ["bo5b", "3bo3b", "2o2b3o"]
+# A methuselah of 13 cells that settles after about 29 000 generations with 1623 cells.
+LIDKA = ["bo7b", "obo6b", "bo7b", "", "", "", "", "", "", "", "8bo", "6bobo", "5b2obo", "",
+         "4b3o"]
 GOSPER_GUN = [
     "24bo11b", "22bobo11b", "12b2o6b2o12b2o", "11bo3bo4b2o12b2o", "2o8bo5bo3b2o14b",
     "2o8bo3bob2o4bobo11b", "10bo5bo7bo11b", "11bo3bo20b", "12b2o22b",
@@ -54,24 +58,6 @@ def rle_rows_to_cells(rows):
 def soup(size, density, seed):
     generator = random.Random(seed)
     return {(x, y) for y in range(size) for x in range(size) if generator.random() < density}
-
-
-def write_lif(cells, path):
-    """Pictures of '.' and '*', in strips of at most 500 columns since the reader takes lines of
-    at most 511 characters; each strip's "#P" places its first row at row 0."""
-    width = max(x for x, _ in cells) + 1
-    height = max(y for _, y in cells) + 1
-    strip = 500
-    lines = []
-    for left in range(0, width, strip):
-        lines.append(f"#P {left} {-(len(lines) + 1)}")
-        rows = [["."] * min(strip, width - left) for _ in range(height)]
-        for x, y in cells:
-            if left <= x < left + strip:
-                rows[y][x - left] = "*"
-        lines.extend("".join(row).rstrip(".") for row in rows)
-    with open(path, "w", newline="") as out:
-        out.write("".join(line + "\r\n" for line in lines))
 
 
 def write_rle(cells, path):
@@ -138,6 +124,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="runs of each program (default 5)")
     parser.add_argument("--only", default="", help="comma-separated case names to run")
     parser.add_argument("--before", default="", help="a second build to time in the same runs")
+    parser.add_argument("--big", action="store_true",
+                        help="also the 4096 x 4096 soup and the gun to generation 200000")
     arguments = parser.parse_args()
 
     def runner_of(build):
@@ -155,8 +143,15 @@ def main():
     cases = [
         ("soup", "soup 1024x1024 at 35 %, 1000 generations", soup(1024, 0.35, 1), 1000),
         ("acorn", "acorn to generation 20000", rle_rows_to_cells(ACORN), 20000),
+        ("lidka", "Lidka to generation 30000", rle_rows_to_cells(LIDKA), 30000),
         ("gun", "Gosper glider gun to generation 40000", rle_rows_to_cells(GOSPER_GUN), 40000),
     ]
+    if arguments.big:
+        cases += [
+            ("soup4096", "soup 4096x4096 at 35 %, 1000 generations", soup(4096, 0.35, 1), 1000),
+            ("gun200k", "Gosper glider gun to generation 200000", rle_rows_to_cells(GOSPER_GUN),
+             200000),
+        ]
     if arguments.only:
         wanted = arguments.only.split(",")
         cases = [c for c in cases if c[0] in wanted]
@@ -165,17 +160,15 @@ def main():
     rows = []
     try:
         for name, title, cells, generations in cases:
-            lif = os.path.join(scratch, name + ".lif")
             rle = os.path.join(scratch, name + ".rle")
-            write_lif(cells, lif)
             write_rle(cells, rle)
             ours, theirs, our_memory, their_memory, earlier = [], [], [], [], []
             for _ in range(arguments.runs):
-                seconds, memory = timed_run([runner, "--gens", str(generations), lif], scratch)
+                seconds, memory = timed_run([runner, "--gens", str(generations), rle], scratch)
                 ours.append(seconds)
                 our_memory.append(memory)
                 if before:
-                    earlier.append(timed_run([before, "--gens", str(generations), lif],
+                    earlier.append(timed_run([before, "--gens", str(generations), rle],
                                              scratch)[0])
                 if golly:
                     seconds, memory = timed_run(

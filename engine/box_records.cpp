@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 
+#include "engine/box_index.h"
 #include "engine/engine_heap.h"
 #include "engine/life_plane.h"
 #include "engine/step_mirror.h"
@@ -60,7 +61,8 @@ void refill_free_boxes() {
     if (slab == nullptr) {
         throw Exception{box_allocation_error};
     }
-    if (!reserve_mirror_indices(records_allocated + record_count)) {
+    if (!reserve_mirror_indices(records_allocated + record_count) ||
+        !reserve_box_index(records_allocated + record_count)) {
         heap_release(slab);
         throw Exception{box_allocation_error};
     }
@@ -95,6 +97,7 @@ void release_all_box_records() {
     free_boxes = nullptr;
     records_allocated = 0;
     release_mirror();
+    release_box_index();
     next_slab_records = first_slab_records;
 }
 

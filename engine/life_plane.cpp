@@ -103,6 +103,7 @@ Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     box_hash[bucket] = box;
     box->x = origin_x;
     box->y = origin_y;
+    box_index_insert(box);
     ++box_count;
     mirror_box_created(box);
     return box;
@@ -125,6 +126,7 @@ void release_box(Box* box) {
     if (box->hash_next != nullptr) {
         box->hash_next->hash_prev = box->hash_prev;
     }
+    box_index_remove(box);
     if (box->left != nullptr) {
         box->left->right = nullptr;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/box.h"
+#include "engine/box_index.h"
 
 namespace morvel {
 
@@ -40,13 +41,11 @@ void plane_shutdown();
 void free_all_boxes();
 
 // The box whose origin is (origin_x, origin_y), both multiples of 8; null when there is none.
-// Inline for the step's link pass, which makes tens of thousands of lookups in a row.
+// Found through the box index (box_index.h), not the hash chains, so that it costs the same
+// whatever the pattern's shape. Inline for the step's link pass, which makes tens of thousands of
+// lookups in a row.
 inline Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y) {
-    Box* box = box_hash[box_hash_bucket(origin_x, origin_y)];
-    while (box != nullptr && (box->x != origin_x || box->y != origin_y)) {
-        box = box->hash_next;
-    }
-    return box;
+    return box_index_find(origin_x, origin_y);
 }
 
 Box* find_box(uint32_t x, uint32_t y);

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "engine/generation_step.h"
 #include "engine/tests/plane_checker.h"
@@ -208,6 +211,45 @@ TEST_F(LifePlaneTest, FreeAllBoxesEmptiesListsAndCounters) {
     EXPECT_EQ(box_records_allocated(), 0u);
     std::memset(box_hash, 0, box_hash_size * sizeof(Box*));
     EXPECT_EQ(check_plane(), "");
+}
+
+// Rows, columns and diagonals of boxes fill runs of the index that removals must keep searchable:
+// every box is still found after its neighbours in the run went, and none that went is found.
+TEST_F(LifePlaneTest, TheBoxIndexFindsEveryBoxOfAnyShapeAfterReleases) {
+    struct Shape {
+        const char* name;
+        uint32_t dx;
+        uint32_t dy;
+    };
+    const Shape shapes[] = {{"row", 8, 0}, {"column", 0, 8}, {"diagonal", 8, 8}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        constexpr uint32_t length = 6000;
+        std::vector<Box*> boxes;
+        for (uint32_t i = 0; i < length; ++i) {
+            // Across the seam of the plane's coordinates.
+            boxes.push_back(
+                find_or_create_box(0xFFFF0000u + i * shape.dx, 0xFFFF8000u + i * shape.dy));
+        }
+        std::mt19937 generator(3);
+        std::vector<uint32_t> order(length);
+        for (uint32_t i = 0; i < length; ++i) {
+            order[i] = i;
+        }
+        std::shuffle(order.begin(), order.end(), generator);
+        for (uint32_t k = 0; k < length; ++k) {
+            if (order[k] % 3 != 0) {
+                release_box(boxes[order[k]]);
+            }
+        }
+        for (uint32_t i = 0; i < length; ++i) {
+            const Box* found =
+                find_box(0xFFFF0000u + i * shape.dx + 5, 0xFFFF8000u + i * shape.dy + 2);
+            ASSERT_EQ(found, i % 3 == 0 ? boxes[i] : nullptr) << i;
+        }
+        EXPECT_EQ(check_plane(), "");
+        clear_plane();
+    }
 }
 
 TEST_F(LifePlaneTest, BoxBitsFollowTheRowLayout) {

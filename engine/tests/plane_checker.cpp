@@ -94,6 +94,16 @@ std::string check_plane(bool counts_may_be_set) {
                std::to_string(in_use.size()) + " boxes";
     }
 
+    if (box_index.count != in_use.size()) {
+        return "the box index holds " + std::to_string(box_index.count) + " boxes for " +
+               std::to_string(in_use.size());
+    }
+    for (const Box* box : in_use) {
+        if (box_index_find(box->x, box->y) != box) {
+            return describe(box) + ": not found through the box index";
+        }
+    }
+
     for (const Box* box : in_use) {
         for (const std::string& fault :
              {check_link(box, box->up, &Box::down, box->x, box->y - 8, in_use, "up"),
