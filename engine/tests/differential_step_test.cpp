@@ -257,6 +257,34 @@ TEST_F(DifferentialStepTest, PatternsAcrossTheSeam) {
     });
 }
 
+// Shapes that fill few of the hash chains' buckets and long runs of the box index.
+TEST_F(DifferentialStepTest, LongThinAndDiagonalPatterns) {
+    expect_all_same({
+        {"a row of 700 cells",
+         [] {
+             for (uint32_t i = 0; i < 700; ++i) {
+                 set_cell(centre + i, centre + 3);
+             }
+         },
+         60},
+        {"a column of 500 cells across the seam",
+         [] {
+             for (uint32_t i = 0; i < 500; ++i) {
+                 set_cell(5, 0xFFFFFF00u + i);
+             }
+         },
+         60},
+        {"a diagonal of blocks and a glider running into them",
+         [] {
+             for (uint32_t i = 0; i < 60; ++i) {
+                 set_cells(block, centre + 9 * i, centre + 9 * i);
+             }
+             set_cells(glider, centre + 255, centre + 255);
+         },
+         150},
+    });
+}
+
 TEST_F(DifferentialStepTest, CellsSetAndClearedBetweenGenerations) {
     auto edits = std::make_shared<std::mt19937>();
     expect_all_same({
@@ -510,6 +538,23 @@ TEST_F(DifferentialStepTest, SkippingCases) {
                  survive_mask = 0x04;  // not built: the table still holds S012345678
              } else if (g == 25) {
                  build_rule_tables();
+             }
+         }},
+        // Blocks on the right edge of their boxes, whose empty right neighbours are released
+        // after step 11; before step 12 a cell is set in each of those, creating them anew in
+        // bulk, each cell making a birth in its settled block's box.
+        {"boxes placed in bulk beside settled blocks",
+         [] {
+             for (uint32_t i = 0; i < 24; ++i) {
+                 set_cells(block, centre + 16 * (i % 6) + 6, centre + 16 * (i / 6) + 3);
+             }
+         },
+         30,
+         [](int g) {
+             if (g == 12) {
+                 for (uint32_t i = 0; i < 24; ++i) {
+                     set_cell(centre + 16 * (i % 6) + 8, centre + 16 * (i / 6) + 2);
+                 }
              }
          }},
         {"blinker beside boxes that are released and created again",
