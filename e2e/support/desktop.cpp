@@ -245,9 +245,11 @@ std::string Desktop::read_text(const Image& image, const Rect& area, const std::
     // each other for many seconds.
     Environment single_threaded = environment_;
     single_threaded.set("OMP_THREAD_LIMIT", "1");
-    const CommandResult result = run_command(
-        {"tesseract", path.string(), "-", "--psm", layout == TextLayout::line ? "7" : "6"},
-        single_threaded, patience);
+    const CommandResult result = run_command({"tesseract", path.string(), "-", "--psm",
+                                              layout == TextLayout::line    ? "7"
+                                              : layout == TextLayout::block ? "6"
+                                                                            : "11"},
+                                             single_threaded, patience);
     if (!result.succeeded())
         throw std::runtime_error("tesseract failed on " + path.string() + ": " + result.errors);
     return without_trailing_newline(result.output);

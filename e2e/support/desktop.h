@@ -77,7 +77,8 @@ public:
     // The text in a part of a screenshot, read by tesseract after scaling it up three times in
     // grey. OCR may drop or merge blanks: compare words or numbers, not whole lines. A single
     // line (a status line, a title) reads far more reliably as one line than as a block.
-    enum class TextLayout { line, block };
+    // Sparse finds each piece of text wherever it is (the labels of a dialog), one per line.
+    enum class TextLayout { line, block, sparse };
     std::string read_text(const Image& image, const Rect& area, const std::string& name,
                           TextLayout layout = TextLayout::line);
 

@@ -138,6 +138,11 @@ class Backend {
     // the texts drawn.
     virtual FontMetrics font_metrics(const FontSpec& font) = 0;
     virtual SIZE text_extent(const FontSpec& font, std::string_view text) = 0;
+    // The width and height of a control's text (a static text's label), which a backend may
+    // draw in another font than TextOut's.
+    virtual SIZE control_text_extent(const FontSpec& font, std::string_view text) {
+        return text_extent(font, text);
+    }
     virtual void draw_text(HWND window, Surface& surface, int x, int y, std::string_view text,
                            const FontSpec& font, COLORREF color, const RECT& clip) = 0;
 

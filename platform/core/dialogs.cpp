@@ -29,11 +29,46 @@ const char* class_name_of(ControlClass control_class) {
     return "Static";
 }
 
-int dialog_units_x(int units, const FontMetrics& font) {
-    return (units * font.average_char_width + 2) / 4;
+int dialog_units_x(int units, const DialogBaseUnits& base) {
+    return (units * base.width_64ths + 128) / 256;
 }
-int dialog_units_y(int units, const FontMetrics& font) {
-    return (units * font.height + 4) / 8;
+int dialog_units_y(int units, const DialogBaseUnits& base) {
+    return (units * base.height + 4) / 8;
+}
+
+// A static text as it shows: each '&' marks the next character, "&&" is one '&'.
+std::string shown_label(const char* text, DWORD style) {
+    std::string shown;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '&' && !(style & SS_NOPREFIX) && c[1] != '\0')
+            ++c;
+        shown += *c;
+    }
+    return shown;
+}
+
+// The base units come from the dialog font's average character width and height, as on the
+// original system. The installed fonts stand in for the fonts the templates were laid out for,
+// and their texts may run wider than their average letter: the horizontal unit then widens
+// until every one-line static text of the template fits its box, so that the dialog keeps the
+// proportions it was laid out with.
+DialogBaseUnits base_units_for(const DialogTemplate& dialog, const FontSpec& font) {
+    Backend& backend = state().backend;
+    const FontMetrics metrics = backend.font_metrics(font);
+    DialogBaseUnits base{metrics.average_char_width * 64, metrics.height};
+    for (const DialogItemTemplate& item : dialog.items) {
+        const DWORD type = item.style & SS_TYPEMASK;
+        const bool text_type =
+            type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE;
+        if (item.control_class != ControlClass::static_text || !text_type || !item.text ||
+            !*item.text || item.cx <= 0 || dialog_units_y(item.cy, base) >= 2 * metrics.height)
+            continue;
+        const int width = backend.control_text_extent(font, shown_label(item.text, item.style)).cx;
+        // The smallest unit at which dialog_units_x(item.cx) reaches the text's width.
+        const int needed = (256 * width - 128 + item.cx - 1) / item.cx;
+        base.width_64ths = std::max(base.width_64ths, needed);
+    }
+    return base;
 }
 
 DialogInfo* dialog_info(HWND dialog) {
@@ -153,7 +188,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
                    bool show) {
     CoreState& s = state();
     const FontSpec font{dialog.font_name ? dialog.font_name : "MS Sans Serif", dialog.font_size};
-    const FontMetrics metrics = s.backend.font_metrics(font);
+    const DialogBaseUnits metrics = base_units_for(dialog, font);
     const int width = dialog_units_x(dialog.cx, metrics);
     const int height = dialog_units_y(dialog.cy, metrics);
     int x = dialog_units_x(dialog.x, metrics);
@@ -172,7 +207,7 @@ HWND create_dialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, 
     window->state.font_name = font.name;
     window->state.font_size = font.point_size;
     window->dialog = std::make_unique<DialogInfo>();
-    window->dialog->font_metrics = metrics;
+    window->dialog->base_units = metrics;
     // The template gives the client size; grow the frame around it.
     const RECT& outer = window->state.window_rect;
     const RECT& client = window->state.client_rect;
@@ -362,10 +397,10 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
     DialogInfo* info = dialog_info(dialog);
     if (!info || !rect)
         return FALSE;
-    rect->left = dialog_units_x(rect->left, info->font_metrics);
-    rect->right = dialog_units_x(rect->right, info->font_metrics);
-    rect->top = dialog_units_y(rect->top, info->font_metrics);
-    rect->bottom = dialog_units_y(rect->bottom, info->font_metrics);
+    rect->left = dialog_units_x(rect->left, info->base_units);
+    rect->right = dialog_units_x(rect->right, info->base_units);
+    rect->top = dialog_units_y(rect->top, info->base_units);
+    rect->bottom = dialog_units_y(rect->bottom, info->base_units);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -450,6 +451,12 @@ FontMetrics QtBackend::font_metrics(const FontSpec& font) {
 
 SIZE QtBackend::text_extent(const FontSpec& font, std::string_view text) {
     return text_.extent(font, text);
+}
+
+// Controls draw their texts antialiased, in font_for's font.
+SIZE QtBackend::control_text_extent(const FontSpec& font, std::string_view text) {
+    const QFontMetrics metrics(font_for(font));
+    return SIZE{metrics.horizontalAdvance(to_qt(text)), metrics.height()};
 }
 
 void QtBackend::draw_text(HWND, Surface& surface, int x, int y, std::string_view text,

@@ -111,6 +111,7 @@ class QtBackend : public Backend {
     void surface_changed(HWND window, const RECT& rect) override;
     FontMetrics font_metrics(const FontSpec& font) override;
     SIZE text_extent(const FontSpec& font, std::string_view text) override;
+    SIZE control_text_extent(const FontSpec& font, std::string_view text) override;
     void draw_text(HWND window, Surface& surface, int x, int y, std::string_view text,
                    const FontSpec& font, COLORREF color, const RECT& clip) override;
     void begin_message_box(ModalToken token, const MessageBoxRequest& request) override;

@@ -5,8 +5,9 @@
 // Sizes are taken at 96 dots per inch whatever the screen says, so that dialog units, and with
 // them every dialog, come out the same on every display: "MS Sans Serif" 8 becomes an 11-pixel
 // sans-serif font 13 pixels high. The average character width behind dialog units is measured on
-// the 52 letters, as on the original system (7 pixels here), so that texts fit their boxes. The
-// font called "System" (the default of a device context) is bold.
+// the 52 letters, as on the original system (7 pixels here); the core widens a dialog's unit from
+// there until its labels fit their boxes. The font called "System" (the default of a device
+// context) is bold.
 //
 // TextOut and GetTextExtent measure and draw in one font, without antialiasing, so that the
 // extent is where the drawn text ends. TextRenderer draws printable ASCII from cached glyphs

@@ -121,6 +121,39 @@ TEST_F(DialogTest, KeysAndTheSystemCloseEndTheDialogWithTheirIds) {
     }
 }
 
+// The headless font is 6 pixels a character: the Benchmark label's 36 characters need 216
+// pixels, more than its 119 units give at the font's own unit; the Options template has no label
+// and keeps that unit.
+TEST_F(DialogTest, TheHorizontalUnitWidensUntilEveryOneLineLabelFitsItsBox) {
+    struct Case {
+        const char* name;
+        int template_id;
+        int label_units;  // the width of the template's widest label for its text, or 4
+        int min_pixels;
+        int max_pixels;
+    };
+    const Case cases[] = {
+        {"a label wider than its box", 6, 119, 216, 217},
+        {"no label", 2, 4, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT mapped{0, 0, 0, 0};
+        log.handler = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+            if (message != WM_INITDIALOG)
+                return FALSE;
+            mapped = RECT{0, 0, c.label_units, 8};
+            MapDialogRect(dialog, &mapped);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        };
+        EXPECT_EQ(run(c.template_id), IDOK);
+        EXPECT_GE(mapped.right, c.min_pixels);
+        EXPECT_LE(mapped.right, c.max_pixels);
+        EXPECT_EQ(mapped.bottom, 13);
+    }
+}
+
 TEST_F(DialogTest, EditLimitsBoundTypingAndGetDlgItemTextBoundsTheCopy) {
     char copy[10] = {};
     int copied = -1;

@@ -31,9 +31,16 @@ struct WindowClass {
     ResourceName menu_name;
 };
 
+// A dialog's base units: the pixels of 4 horizontal dialog units, in 64ths of a pixel so that a
+// unit widened to fit the template's texts need not grow by whole pixels, and of 8 vertical ones.
+struct DialogBaseUnits {
+    int width_64ths = 6 * 64;
+    int height = 13;
+};
+
 struct DialogInfo {
     DLGPROC procedure = nullptr;
-    FontMetrics font_metrics;
+    DialogBaseUnits base_units;
     int default_id = IDOK;
     bool ended = false;
     int result = 0;
