@@ -98,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(std::strlen(file_owner) < file_owner_size, "owner within capacity");
     check(std::strlen(file_comments) < file_comments_size, "comments within capacity");
     if (!read) {
+        // Every file is read whole before a cell is placed (no box limit is set here).
+        check(box_list == nullptr, "a refused file places no cell");
         return 0;
     }
     const std::set<Cell> original = live_cells();
