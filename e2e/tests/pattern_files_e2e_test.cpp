@@ -100,6 +100,44 @@ class PatternFilesE2eTest : public E2eTest {
         EXPECT_TRUE(desktop().wait_for_no_window("^" + title + "$", morvel_->pid()));
     }
 
+    // Ticks the Open chooser's "Clear Life Plane on Load" with the mouse and waits until the tick
+    // shows. The box is the chooser's last row: in its bottom strip only the box's square lies
+    // left of the label. Returns the square's centre.
+    Point tick_clear_on_load(WindowId chooser) {
+        const Image shot = desktop().screenshot(chooser, "open-chooser-unticked");
+        Rect square{shot.width(), shot.height(), 0, 0};
+        int right = -1, bottom = -1;
+        for (int y = shot.height() - 45; y < shot.height() - 5; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const Color c = shot.at(x, y);
+                if (c.red + c.green + c.blue < 3 * 200) {
+                    square.x = std::min(square.x, x);
+                    square.y = std::min(square.y, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (right < 0)
+            throw std::runtime_error("the Open chooser shows no check box");
+        square.width = right - square.x + 1;
+        square.height = bottom - square.y + 1;
+        const Point centre{square.x + square.width / 2, square.y + square.height / 2};
+        desktop().click(chooser, centre);
+        // The tick is dark inside the square, whose inside is light while unticked.
+        desktop().wait_for_screen(chooser, "open-chooser-ticked", [&](const Image& now) {
+            int dark = 0;
+            for (int y = square.y + 2; y < bottom - 1; ++y) {
+                for (int x = square.x + 2; x < right - 1; ++x) {
+                    const Color c = now.at(x, y);
+                    dark += c.red + c.green + c.blue < 3 * 128 ? 1 : 0;
+                }
+            }
+            return dark >= 4;
+        });
+        return centre;
+    }
+
     ChildProcess* morvel_ = nullptr;
     int client_top_ = 0;
 };
@@ -156,6 +194,96 @@ TEST_F(PatternFilesE2eTest, CellsSavedWithSAndOpenedWithLComeBack) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), "[Dir] Last save file=" + path),
               entries.end())
         << settings;
+}
+
+// A refused file opened through the real chooser with "Clear Life Plane on Load" ticked: the
+// message says why, and the drawn cells and the title stay.
+TEST_F(PatternFilesE2eTest, ARefusedFileKeepsThePlaneWithTheClearBoxTicked) {
+    start_window_manager(WindowManagerKind::openbox);
+    const WindowId window = start_morvel();
+    const std::set<Cell> drawn{{10, 10}, {11, 10}, {12, 11}};
+    for (const Cell& cell : drawn)
+        desktop().click(window, at_cell(cell));
+    ASSERT_EQ(live_cells(window, "drawn", 40, 20), drawn);
+    const std::string broken = (work_directory() / "broken.rle").string();
+    std::ofstream(broken, std::ios::binary)
+        << "#N Broken\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3q!\n";
+
+    desktop().key({"l"});
+    const WindowId chooser = desktop().wait_for_window("^Open life pattern$", morvel_->pid());
+    desktop().focus(chooser);
+    desktop().type(broken);
+    const Point box = tick_clear_on_load(chooser);
+    // The name field lies two rows above the box; Return there takes the choice.
+    desktop().click(chooser, {box.x + 200, box.y - 62});
+    desktop().key({"Return"});
+    EXPECT_TRUE(desktop().wait_for_no_window("^Open life pattern$", morvel_->pid()));
+
+    // The message box is captioned "Morvel", as the main window is titled while no file is open.
+    std::vector<WindowId> captioned;
+    wait_until(
+        [&] {
+            return (captioned = desktop().find_windows("^Morvel$", morvel_->pid())).size() == 2;
+        },
+        patience, milliseconds(100));
+    ASSERT_EQ(captioned.size(), 2u);
+    const WindowId message = captioned[0] == window ? captioned[1] : captioned[0];
+    const Image shot = desktop().screenshot(message, "refused-message");
+    const std::string text = desktop().read_text(shot, {0, 0, shot.width(), shot.height()},
+                                                 "refused-message", Desktop::TextLayout::block);
+    EXPECT_NE(text.find("Unable to read file"), std::string::npos) << text;
+    EXPECT_NE(text.find("Line 3: unexpected"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"q\" among the"), std::string::npos) << text;
+    desktop().focus(message);
+    desktop().key({"Return"});
+    EXPECT_TRUE(
+        wait_until([&] { return desktop().find_windows("^Morvel$", morvel_->pid()).size() == 1; },
+                   patience, milliseconds(100)));
+
+    EXPECT_EQ(desktop().title(window), "Morvel");
+    EXPECT_EQ(live_cells(window, "kept", 40, 20), drawn);
+    desktop().focus(window);
+    desktop().key({"Q"});
+    EXPECT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+}
+
+// A HighLife pattern saved through the real Save dialog, which starts on RLE for a rule that is
+// not Conway's, is written as RLE with its rule and comes back under it.
+TEST_F(PatternFilesE2eTest, AHighLifePatternSavedAsRleComesBackWithItsRule) {
+    start_window_manager(WindowManagerKind::openbox);
+    const std::string seed = (work_directory() / "seed.rle").string();
+    std::ofstream(seed, std::ios::binary)
+        << "#N HighLife seed\nx = 3, y = 1, rule = B36/S23\n3o!\n";
+    const WindowId window = start_morvel();
+    desktop().key({"l"});
+    choose_in("Open life pattern", seed);
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - HighLife seed [B36/S23]"))
+        << desktop().title(window);
+
+    // Saved under a name without an ending: the type the dialog starts on, RLE, decides.
+    const std::string saved = (work_directory() / "saved").string();
+    desktop().key({"S"});
+    choose_in("Save life pattern", saved);
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - HighLife seed"))
+        << desktop().title(window);
+    const std::vector<std::string> lines = lines_of(read_file(saved));
+    ASSERT_GE(lines.size(), 4u) << read_file(saved);
+    EXPECT_EQ(lines[0], "#N HighLife seed\r");
+    EXPECT_NE(read_file(saved).find("x = 3, y = 1, rule = B36/S23\r\n3o!\r\n"), std::string::npos)
+        << read_file(saved);
+
+    desktop().key({"C"});
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel"));
+    desktop().key({"l"});
+    choose_in("Open life pattern", saved);
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - HighLife seed [B36/S23]"))
+        << desktop().title(window);
+    desktop().key({"Q"});
+    EXPECT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+    const std::vector<std::string> entries =
+        entries_of(read_file(config_home() / "morvel" / "morvel.ini"));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "[Dir] Last save file=" + saved),
+              entries.end());
 }
 
 TEST_F(PatternFilesE2eTest, AFirstRunWritesEveryKeyAndAPreparedFileComesBackAsItWas) {
