@@ -13,6 +13,7 @@
 #include "app/command_ids.h"
 #include "app/file_dialog_templates.h"
 #include "app/pattern_paths.h"
+#include "app/start_pattern.h"
 #include "display/display_settings.h"
 #include "display/main_window_link.h"
 #include "engine/box.h"
@@ -520,6 +521,42 @@ TEST_F(PatternFileTest, ARefusedFileKeepsThePlaneTheTitleAndTheTexts) {
         EXPECT_EQ(shown.owner, main_hwnd);
         EXPECT_EQ(shown.type & 0x0F, static_cast<UINT>(MB_OK));
     }
+}
+
+// "morvel FILE": the file opens at the window's centre once the window is up, the middle of an
+// RLE pattern's cells on the centre cell; a refused one shows Open's message and changes nothing.
+// The window posts itself the command at its creation, as here.
+TEST_F(PatternFileTest, TheFileNamedOnTheCommandLineOpensAsOpenWouldOpenIt) {
+    const std::string blinker = write_file("blinker.rle", "#N Blinker\nx = 3, y = 1\n3o!\n");
+    const std::string deep = write_file("deep.lif", "#N deep\n*\n#I deep\n");
+    const auto open_on_start = [](const std::string& path) {
+        return at_idle([path] {
+            start_pattern_file = path;
+            PostMessage(main_hwnd, WM_COMMAND, command::open_start_pattern, 0);
+        });
+    };
+    EXPECT_EQ(run({
+                  open_on_start(blinker),
+                  at_idle([this] {
+                      EXPECT_EQ(window_title(), "Morvel - Blinker");
+                      EXPECT_TRUE(live_at(centre_x - 1, centre_y));
+                      EXPECT_TRUE(live_at(centre_x, centre_y));
+                      EXPECT_TRUE(live_at(centre_x + 1, centre_y));
+                      EXPECT_EQ(cell_count, 3u);
+                      EXPECT_TRUE(backend.message_boxes().empty());
+                  }),
+                  open_on_start(deep),
+                  at_idle([] {
+                      EXPECT_EQ(window_title(), "Morvel - Blinker");
+                      EXPECT_EQ(cell_count, 3u);
+                      EXPECT_STREQ(file_description, "Blinker");
+                  }),
+              }),
+              0);
+    ASSERT_EQ(backend.message_boxes().size(), 1u);
+    EXPECT_EQ(backend.message_boxes()[0].request.text,
+              "Unable to read file " + deep + "\nincludes nested deeper than 16 files at \"" +
+                  deep + "\" (included from \"" + deep + "\" line 3)");
 }
 
 // A shared-format file that is read but refused says why: a rule that cannot be run, a broken
