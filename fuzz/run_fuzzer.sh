@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and runs it for SECONDS (default 60) on a copy of its seed corpus.
 # usage: fuzz/run_fuzzer.sh [SECONDS] [TARGET]
 #   TARGET: pattern_reader (Morvel's own files, the default) or pattern_import (RLE, plaintext,
-#   Life 1.06). FUZZ_DIR sets the work folder, default build-fuzz (build-fuzz-import for the
+#   Life 1.06, Life 1.05). FUZZ_DIR sets the work folder, default build-fuzz (build-fuzz-import for the
 #   second).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
