@@ -15,11 +15,11 @@ namespace {
 // One scroll step is an eighth of the visible cells. For left and up the sign goes on before
 // the shift, so that step rounds toward minus infinity and is at least one cell in a window of
 // any size; the step right or down is 0 in a window narrower than 2^(s + 2) pixels.
-std::int16_t step_back(std::int16_t size) {
-    return static_cast<std::int16_t>((-size) >> (scale_shift + 2));
+std::int32_t step_back(std::int16_t size) {
+    return shift_down(-size, scale_shift + 2);
 }
-std::int16_t step_forward(std::int16_t size) {
-    return static_cast<std::int16_t>(size >> (scale_shift + 2));
+std::int32_t step_forward(std::int16_t size) {
+    return shift_down(size, scale_shift + 2);
 }
 
 // -1, 0 or 1 for each direction of a scrolling key.
@@ -34,7 +34,7 @@ constexpr ScrollKey scroll_keys[] = {
     {VK_NUMPAD1, -1, 1}, {VK_NUMPAD3, 1, 1},  {VK_NUMPAD7, -1, -1}, {VK_NUMPAD9, 1, -1},
 };
 
-std::int16_t step(int direction, std::int16_t size) {
+std::int32_t step(int direction, std::int16_t size) {
     if (direction < 0) {
         return step_back(size);
     }

@@ -32,10 +32,13 @@ constexpr MenuItemTemplate run_popup[] = {
     {"&Single\to", command::single},
 };
 
+// Below 1x1 a pixel shows 2x2 to 16x16 cells.
 constexpr MenuItemTemplate scale_popup[] = {
     {"&5 16x16", command::for_scale(5)}, {"&4 8x8", command::for_scale(4)},
     {"&3 4x4", command::for_scale(3)},   {"&2 2x2", command::for_scale(2)},
-    {"&1 1x1", command::for_scale(1)},
+    {"&1 1x1", command::for_scale(1)},   separator,
+    {"1:2", command::for_scale(0)},      {"1:4", command::for_scale(-1)},
+    {"1:8", command::for_scale(-2)},     {"1:16", command::for_scale(-3)},
 };
 
 constexpr MenuItemTemplate options_popup[] = {

@@ -94,12 +94,17 @@ class MainWindow : public Window {
     void zoom_in_at(std::int16_t px, std::int16_t py);
     void zoom_out_at(std::int16_t px, std::int16_t py);
     // Moves the view by whole cells and repaints.
-    void scroll_by(std::int16_t dx, std::int16_t dy);
+    void scroll_by(std::int32_t dx, std::int32_t dy);
     // The mouse point in client coordinates when it lies inside the client area, else the
     // window's centre point.
     POINT zoom_point() const;
     LONG on_size(WPARAM, LPARAM size);
     LONG on_right_button_down(WPARAM, LPARAM position);
+    LONG on_mouse_wheel(WPARAM distance, LPARAM screen_position);
+    LONG on_middle_button_down(WPARAM, LPARAM position);
+    LONG on_middle_button_up(WPARAM, LPARAM position);
+    // While the middle button is held: moves the plane along with the pointer.
+    void pan_to(LPARAM position);
 
     // --- Mouse editing (mouse_editing.cpp) ---
     LONG on_left_button_down(WPARAM, LPARAM position);
@@ -116,6 +121,11 @@ class MainWindow : public Window {
     std::int16_t drag_mode = -1;
     // Nonzero once a help call opened the help file, so that the end closes it.
     WORD help_used = 0;
+    // The wheel's turn not yet taken as a notch (a fine wheel reports parts of one).
+    int wheel_distance = 0;
+    // The middle button is held, and the client point up to which the plane has followed it.
+    bool panning = false;
+    POINT pan_from{};
 };
 
 }  // namespace morvel

@@ -26,8 +26,8 @@ struct Cell {
 Cell cell_under(LPARAM position) {
     const auto px = static_cast<std::int16_t>(LOWORD(position));
     const auto py = static_cast<std::int16_t>(HIWORD(position));
-    return {view_x + static_cast<std::uint32_t>(px >> (scale_shift - 1)),
-            view_y + static_cast<std::uint32_t>(py >> (scale_shift - 1))};
+    return {view_x + static_cast<std::uint32_t>(shift_down(px, scale_shift - 1)),
+            view_y + static_cast<std::uint32_t>(shift_down(py, scale_shift - 1))};
 }
 
 void draw_cell(HWND window, Cell cell, int live) {
@@ -39,6 +39,10 @@ void draw_cell(HWND window, Cell cell, int live) {
 }  // namespace
 
 LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
+    // Below 1x1 a pixel shows many cells: there is no one cell to draw.
+    if (scale_shift < 1) {
+        return 0;
+    }
     const Cell cell = cell_under(position);
     // The whole stroke, press to release, is one step.
     record_edit();
@@ -57,6 +61,14 @@ LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
 }
 
 LONG MainWindow::on_mouse_move(WPARAM, LPARAM position) {
+    if (panning) {
+        if (GetCapture() != hwnd) {
+            panning = false;
+            return 0;
+        }
+        pan_to(position);
+        return 0;
+    }
     if (drag_mode < 0) {
         return 0;
     }

@@ -71,7 +71,7 @@ OPENFILENAME file_dialog_request(HWND owner, DialogStart& start, const char* tit
 // The plane coordinate of the cell under client pixel `pixel` from the view origin `origin`:
 // the shift is arithmetic and its result widened with its sign before the wrapping addition.
 std::uint32_t cell_under(std::uint32_t origin, std::int16_t pixel) {
-    const std::int32_t cells = static_cast<std::int32_t>(pixel) >> (scale_shift - 1);
+    const std::int32_t cells = shift_down(pixel, scale_shift - 1);
     return origin + static_cast<std::uint32_t>(cells);
 }
 

@@ -245,8 +245,9 @@ void load_settings() {
     read_rect("Window", "BoxWindow", boxes_view_rect);
     read_flag("Window", "ShowBoxWindow", show_boxes_view);
     if (read_number("Window", "Scale", number)) {
-        scale_shift =
-            number >= 1 && number <= 5 ? static_cast<std::int16_t>(number) : default_scale;
+        scale_shift = number >= smallest_scale && number <= largest_scale
+                          ? static_cast<std::int16_t>(number)
+                          : default_scale;
     }
 
     GetPrivateProfileString("Dir", "Pattern Dir", "", pattern_dir, sizeof pattern_dir,

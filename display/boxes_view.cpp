@@ -22,9 +22,14 @@ std::uint32_t plus_pixels(std::uint32_t coordinate, int pixels) {
            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(pixels)));
 }
 
-// Half the main view's width or height in cells: its centre is this far from its origin.
-int half_view(std::int16_t client_pixels) {
-    return client_pixels >> scale_shift;
+// Half the main view's width or height in cells: its centre is this far from its origin. Below
+// 1x1 it may pass the 16-bit range.
+std::int32_t half_view(std::int16_t client_pixels) {
+    return shift_down(client_pixels, scale_shift);
+}
+
+std::uint32_t plus_cells(std::uint32_t coordinate, std::int32_t cells) {
+    return coordinate + static_cast<std::uint32_t>(cells);
 }
 
 // The farthest a plotted pixel can lie from the origin; no window is wider or taller.
@@ -61,8 +66,8 @@ void BoxesView::setup_window() {
     GetClientRect(hwnd, &client);
     overview_width = static_cast<std::int16_t>(client.right);
     overview_height = static_cast<std::int16_t>(client.bottom);
-    centre_on(plus_pixels(view_x, half_view(client_width)),
-              plus_pixels(view_y, half_view(client_height)));
+    centre_on(plus_cells(view_x, half_view(client_width)),
+              plus_cells(view_y, half_view(client_height)));
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -103,8 +108,8 @@ void BoxesView::centre_on(std::uint32_t plane_x, std::uint32_t plane_y) {
 LONG BoxesView::on_left_button_down(WPARAM, LPARAM lParam) {
     const auto pixel_x = static_cast<std::int16_t>(LOWORD(lParam));
     const auto pixel_y = static_cast<std::int16_t>(HIWORD(lParam));
-    view_x = plus_pixels(plane_x_at(pixel_x), -half_view(client_width));
-    view_y = plus_pixels(plane_y_at(pixel_y), -half_view(client_height));
+    view_x = plus_cells(plane_x_at(pixel_x), -half_view(client_width));
+    view_y = plus_cells(plane_y_at(pixel_y), -half_view(client_height));
     mark_all_changed(0);
     return 0;
 }

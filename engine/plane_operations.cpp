@@ -21,9 +21,9 @@ void clear_plane() {
 }
 
 void randomize() {
-    int32_t draws = (int32_t{client_width} * int32_t{client_height}) >> (scale_shift + 6);
-    const int32_t visible_rows = client_height >> (scale_shift - 1);
-    const int32_t visible_columns = client_width >> (scale_shift - 1);
+    int32_t draws = shift_down(int32_t{client_width} * int32_t{client_height}, scale_shift + 6);
+    const int32_t visible_rows = shift_down(client_height, scale_shift - 1);
+    const int32_t visible_columns = shift_down(client_width, scale_shift - 1);
     // A window that shows no whole row or column of cells gets no cells.
     if (visible_rows > 0 && visible_columns > 0) {
         while (draws > 0) {
@@ -54,9 +54,10 @@ void centre_image() {
     }
     const double average_x = static_cast<double>(sum_x) / static_cast<double>(boxes);
     const double average_y = static_cast<double>(sum_y) / static_cast<double>(boxes);
-    view_x = static_cast<uint32_t>(static_cast<int64_t>(average_x - (client_width >> scale_shift)));
-    view_y =
-        static_cast<uint32_t>(static_cast<int64_t>(average_y - (client_height >> scale_shift)));
+    view_x = static_cast<uint32_t>(
+        static_cast<int64_t>(average_x - shift_down(client_width, scale_shift)));
+    view_y = static_cast<uint32_t>(
+        static_cast<int64_t>(average_y - shift_down(client_height, scale_shift)));
     mark_all_changed(0);
 }
 

@@ -53,6 +53,15 @@ inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+// The middle button's presses are never double clicks here.
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// A wheel turned: lParam holds the pointer in screen coordinates. Differs: wParam, 16 bits here,
+// is the signed distance alone (WHEEL_DELTA a notch, positive away from the user), without the
+// key state. Sent to the window under the pointer (or the capture), not to the focus.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr short WHEEL_DELTA = 120;
 inline constexpr UINT WM_MOUSELAST = 0x0209;
 inline constexpr UINT WM_USER = 0x0400;
 

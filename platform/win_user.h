@@ -139,6 +139,22 @@ HWND GetCapture();
 BOOL GetCursorPos(POINT* point);
 void ScreenToClient(HWND window, POINT* point);
 void ClientToScreen(HWND window, POINT* point);
+// --- Clipboard: text only ---
+inline constexpr UINT CF_TEXT = 1;
+// FALSE while another window has the clipboard open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Empties the clipboard of the session and of the desktop; the opening window owns it after.
+BOOL EmptyClipboard();
+// Differs: takes the text itself (lines ended by CR LF or LF, zero-terminated) instead of a
+// global memory handle, and only CF_TEXT. The desktop's clipboard gets the text. Returns FALSE
+// when the clipboard is not open.
+BOOL SetClipboardData(UINT format, LPCSTR text);
+// Differs: returns the text itself instead of a handle, valid until CloseClipboard; null when the
+// clipboard is not open or holds no text.
+LPCSTR GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+
 // Screen size, caption, border, frame and menu heights, double-click limits, as the backend gives.
 int GetSystemMetrics(int index);
 

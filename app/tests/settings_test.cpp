@@ -173,7 +173,9 @@ TEST_F(SettingsTest, ValuesAreReadInTheirFormsAndBroughtIntoRange) {
          }},
         {"ColSpeed 0", "[Color]\nColSpeed=0\n", [] { EXPECT_EQ(col_speed, 1u); }},
         {"ColSpeed 5000", "[Color]\nColSpeed=5000\n", [] { EXPECT_EQ(col_speed, 1000u); }},
-        {"Scale 0", "[Window]\nScale=0\n", [] { EXPECT_EQ(scale_shift, 3); }},
+        {"Scale 0 (1:2)", "[Window]\nScale=0\n", [] { EXPECT_EQ(scale_shift, 0); }},
+        {"Scale -3 (1:16)", "[Window]\nScale=-3\n", [] { EXPECT_EQ(scale_shift, -3); }},
+        {"Scale -4", "[Window]\nScale=-4\n", [] { EXPECT_EQ(scale_shift, 3); }},
         {"Scale 6", "[Window]\nScale=6\n", [] { EXPECT_EQ(scale_shift, 3); }},
         {"Scale 70000", "[Window]\nScale=70000\n", [] { EXPECT_EQ(scale_shift, 3); }},
         {"Scale 5", "[Window]\nScale=5\n", [] { EXPECT_EQ(scale_shift, 5); }},
@@ -348,7 +350,7 @@ TEST_F(SettingsTest, AHostileFileGivesDefaultsWhereItsValuesAreUnusable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.text);
-        EXPECT_GE(scale_shift, 1);
+        EXPECT_GE(scale_shift, -3);
         EXPECT_LE(scale_shift, 5);
         EXPECT_GE(col_speed, 1u);
         EXPECT_LE(col_speed, 1000u);

@@ -1,9 +1,17 @@
 // Scale, zoom at a point, resizing, re-centring with the right button and the scrolling steps of
 // a window one pixel wide.
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/command_ids.h"
+#include "display/companion_windows.h"
 #include "display/main_window_link.h"
 #include "engine/engine_ui.h"
+#include "engine/life_plane.h"
 #include "program_test.h"
 
 namespace morvel::testing_support {
@@ -19,6 +27,129 @@ std::int32_t moved_y() {
 }
 
 using ViewTest = ProgramTest;
+
+// The cell under a client point by the view's geometry, at every scale.
+std::int64_t cell_x_under(int px) {
+    return static_cast<std::int32_t>(view_x - origin) +
+           std::int64_t{shift_down(px, scale_shift - 1)};
+}
+std::int64_t cell_y_under(int py) {
+    return static_cast<std::int32_t>(view_y - origin) +
+           std::int64_t{shift_down(py, scale_shift - 1)};
+}
+
+// Each notch zooms one scale at the pointer and keeps the cell under it: exactly between 1x1 and
+// the scales below it, within one cell between the scales above (where a cell is more than a
+// pixel, the point may lie in its neighbour). Down to 1:16 and back gives the same view.
+TEST_F(ViewTest, EveryWheelNotchKeepsTheCellUnderThePointer) {
+    const POINT pointer{333, 211};
+    std::vector<Step> steps = {at_idle([] { EXPECT_EQ(scale_shift, 3); })};
+    const auto notch = [&](int notches) {
+        steps.push_back(at_idle([] {}));
+        auto before = std::make_shared<std::pair<std::int64_t, std::int64_t>>();
+        auto scale_before = std::make_shared<int>();
+        steps.back() = at_idle([=] {
+            *before = {cell_x_under(pointer.x), cell_y_under(pointer.y)};
+            *scale_before = scale_shift;
+        });
+        steps.push_back(Action{
+            [=](platform::HeadlessBackend& b) { b.turn_wheel(main_hwnd, pointer, notches); }});
+        steps.push_back(at_idle([=] {
+            const int expected = std::clamp(*scale_before + notches, -3, 5);
+            EXPECT_EQ(scale_shift, expected);
+            const bool exact = *scale_before < 1 || (*scale_before == 1 && notches < 0);
+            const std::int64_t slack = exact ? 0 : 1;
+            EXPECT_LE(std::abs(cell_x_under(pointer.x) - before->first), slack)
+                << "from scale " << *scale_before;
+            EXPECT_LE(std::abs(cell_y_under(pointer.y) - before->second), slack)
+                << "from scale " << *scale_before;
+        }));
+    };
+    for (int i = 0; i < 9; ++i) {
+        notch(-1);  // the last one at 1:16 does nothing
+    }
+    for (int i = 0; i < 8; ++i) {
+        notch(1);
+    }
+    steps.push_back(at_idle([] { EXPECT_EQ(scale_shift, 5); }));
+    for (int i = 0; i < 2; ++i) {
+        notch(-1);
+    }
+    steps.push_back(at_idle([] {
+        EXPECT_EQ(scale_shift, 3);
+        EXPECT_EQ(moved_x(), 0);
+        EXPECT_EQ(moved_y(), 0);
+    }));
+    EXPECT_EQ(run(std::move(steps)), 0);
+}
+
+using platform::MouseAction;
+
+Action middle(MouseAction action, POINT point) {
+    return [=](platform::HeadlessBackend& b) { b.mouse_down(main_hwnd, point, action); };
+}
+Action middle_move(POINT point) {
+    return [=](platform::HeadlessBackend& b) { b.mouse_move(main_hwnd, point, MK_MBUTTON); };
+}
+
+// The middle button takes the plane along with the pointer by the whole cells it passes; below
+// 1x1 each pixel moves it by the cells the pixel shows.
+TEST_F(ViewTest, AMiddleDragMovesThePlaneWithThePointer) {
+    EXPECT_EQ(run({
+                  middle(MouseAction::middle_down, {100, 100}),
+                  middle_move({110, 95}),  // 2.5 cells right, 1.25 up at 4 pixels a cell
+                  at_idle([] {
+                      EXPECT_EQ(moved_x(), -2);
+                      EXPECT_EQ(moved_y(), 2);
+                  }),
+                  middle_move({113, 95}),  // the half cell left over and 3 pixels: one more
+                  middle(MouseAction::middle_up, {113, 95}),
+                  at_idle([] {
+                      EXPECT_EQ(moved_x(), -3);
+                      EXPECT_EQ(moved_y(), 2);
+                      EXPECT_FALSE(GetCapture());
+                  }),
+                  middle_move({200, 200}),  // released: nothing
+                  at_idle([] { EXPECT_EQ(moved_x(), -3); }),
+                  menu(command::for_scale(-1)),
+                  at_idle([] { view_x = view_y = origin; }),
+                  middle(MouseAction::middle_down, {100, 100}),
+                  middle_move({97, 102}),
+                  middle(MouseAction::middle_up, {97, 102}),
+                  at_idle([] {
+                      EXPECT_EQ(moved_x(), 12);
+                      EXPECT_EQ(moved_y(), -8);
+                  }),
+              }),
+              0);
+}
+
+// The Boxes View takes neither the wheel nor the middle button; below 1x1 the left button draws
+// nothing, since a pixel shows many cells.
+TEST_F(ViewTest, TheBoxesViewIgnoresTheWheelAndTheMiddleButtonAndNoCellIsDrawnBelowOneToOne) {
+    EXPECT_EQ(run({
+                  menu(command::view_boxes),
+                  [](platform::HeadlessBackend& b) {
+                      b.turn_wheel(boxes_view_hwnd, POINT{20, 20}, 1);
+                      b.mouse_down(boxes_view_hwnd, POINT{20, 20}, MouseAction::middle_down);
+                      b.mouse_move(boxes_view_hwnd, POINT{40, 40}, MK_MBUTTON);
+                      b.mouse_up(boxes_view_hwnd, POINT{40, 40}, MouseAction::middle_up);
+                  },
+                  at_idle([] {
+                      EXPECT_EQ(scale_shift, 3);
+                      EXPECT_EQ(moved_x(), 0);
+                      EXPECT_EQ(moved_y(), 0);
+                  }),
+                  menu(command::for_scale(0)),
+                  [](platform::HeadlessBackend& b) {
+                      b.mouse_down(main_hwnd, POINT{50, 50});
+                      b.mouse_move(main_hwnd, POINT{60, 50});
+                      b.mouse_up(main_hwnd, POINT{60, 50});
+                  },
+                  at_idle([] { EXPECT_EQ(box_count, 0u); }),
+              }),
+              0);
+}
 
 TEST_F(ViewTest, ScaleFiveFromThreeIn640By480KeepsTheCentreCell) {
     EXPECT_EQ(run({
@@ -60,8 +191,10 @@ TEST_F(ViewTest, ZoomInAndOutAtTheMouseGivesBackTheSameView) {
                       EXPECT_EQ(moved_y(), -(50 >> 2));
                   }),
                   keys("-"),
-                  keys("-"),  // at 1x1 already: nothing
-                  keys("++"),
+                  keys("----"),
+                  at_idle([] { EXPECT_EQ(scale_shift, -3); }),
+                  keys("-"),  // at 1:16 already: nothing
+                  keys("++++++"),
                   at_idle([] {
                       EXPECT_EQ(scale_shift, 3);
                       EXPECT_EQ(moved_x(), 0);

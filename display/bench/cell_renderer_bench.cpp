@@ -1,8 +1,10 @@
 // One frame of the run: paint_changed into a 1920x1080 window surface over a 35 % soup that
 // fills the view, at scale 1 and at scale 3, after 10 generations (a fifth of the cells change
-// each frame) and after 1000 (the soup has mostly settled). For comparison, the walks of the box
-// list and of the records alone, and the generation step on the same plane. Counters: the boxes,
-// rows and cells that a frame draws, and the time per changed cell.
+// each frame) and after 1000 (the soup has mostly settled); and the soup of scale 1 drawn at the
+// scales below 1x1 (1:2 to 1:16, scales 0 to -3), whose frames should cost no more than 1x1's. For
+// comparison, the walks of the box list and of the records alone, and the generation step on the
+// same plane. Counters: the boxes, rows and cells that a frame draws, and the time per changed
+// cell.
 //
 //   morvel_cell_renderer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -62,8 +64,10 @@ class Frame {
         count_cells = 1;
         std::mt19937 generator(1);
         std::bernoulli_distribution live(0.35);
-        const int columns = surface_width >> (scale - 1);
-        const int rows = surface_height >> (scale - 1);
+        // Below 1x1 the soup of 1x1, so that those frames draw the same plane as 1x1 does.
+        const int soup_scale = scale < 1 ? 1 : scale;
+        const int columns = surface_width >> (soup_scale - 1);
+        const int rows = surface_height >> (soup_scale - 1);
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < columns; ++x) {
                 if (live(generator)) {
@@ -144,6 +148,14 @@ BENCHMARK(BM_PaintChanged)
     ->Args({1, 1000})
     ->Args({3, 10})
     ->Args({3, 1000})
+    ->Args({0, 10})
+    ->Args({0, 1000})
+    ->Args({-1, 10})
+    ->Args({-1, 1000})
+    ->Args({-2, 10})
+    ->Args({-2, 1000})
+    ->Args({-3, 10})
+    ->Args({-3, 1000})
     ->Unit(benchmark::kMillisecond);
 
 // The floor under every frame: the walk of box_list that reads each box's cells, and nothing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -225,6 +226,71 @@ TEST_F(CellRendererTest, PaintAllDrawsLiveCellsOnlyAndPaintCellFarAwayDrawsNothi
     paint_cell_into(canvas, origin + 5, origin + 5, 1);
     EXPECT_EQ(pixel(canvas, 3, 3), marker);
     EXPECT_EQ(pixel(canvas, 5, 5), cell_color);
+}
+
+// Below 1x1 a pixel shows the block of cells aligned on its side that holds the cell under it,
+// lit when any cell of the block is live. A run's frames at each of those scales, with the view's
+// origin on a block's corner and off it, against that plain model of every pixel.
+TEST_F(CellRendererTest, BelowOneToOneEachPixelShowsWhetherItsBlockHasALiveCell) {
+    struct Case {
+        std::int16_t scale;
+        std::uint32_t origin_offset;
+    };
+    const Case cases[] = {{0, 0}, {0, 1}, {-1, 0}, {-1, 3}, {-2, 5}, {-3, 0}, {-3, 9}, {-3, 13}};
+    constexpr int columns = 40;  // pixels
+    constexpr int rows = 24;
+    const COLORREF live_color = RGB(200, 0, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", offset " << c.origin_offset);
+        const std::uint32_t side = 1u << (1 - c.scale);
+        const HWND canvas = make_canvas(columns, rows, c.scale);
+        background_color = RGB(250, 250, 240);
+        cell_color = live_color;
+        view_x = origin + c.origin_offset;
+        view_y = origin + c.origin_offset;
+        clear_plane();
+        // A soup that covers part of the view, so that runs bring cells in and out of blocks.
+        std::mt19937 generator(11);
+        std::bernoulli_distribution live(0.3);
+        const std::uint32_t extent = std::min<std::uint32_t>(columns * side, 200);
+        for (std::uint32_t y = 0; y < std::min<std::uint32_t>(rows * side, 160); ++y) {
+            for (std::uint32_t x = 0; x < extent; ++x) {
+                if (live(generator)) {
+                    ASSERT_EQ(set_cell(view_x + x, view_y + y), 0);
+                }
+            }
+        }
+        const std::uint32_t block_x = view_x & ~(side - 1);
+        const std::uint32_t block_y = view_y & ~(side - 1);
+        const auto expect_model = [&](int generation) {
+            for (int py = 0; py < rows; ++py) {
+                for (int px = 0; px < columns; ++px) {
+                    bool any = false;
+                    for (std::uint32_t dy = 0; dy < side && !any; ++dy) {
+                        for (std::uint32_t dx = 0; dx < side && !any; ++dx) {
+                            any = test_cell(block_x + side * static_cast<std::uint32_t>(px) + dx,
+                                            block_y + side * static_cast<std::uint32_t>(py) + dy) !=
+                                  0;
+                        }
+                    }
+                    ASSERT_EQ(pixel(canvas, px, py), any ? live_color : background_color)
+                        << "generation " << generation << ", pixel " << px << "," << py;
+                }
+            }
+        };
+        fill(canvas, background_color);
+        paint_all_into(canvas);
+        expect_model(0);
+        for (int generation = 1; generation <= 30; ++generation) {
+            generation_step();
+            paint_changed_into(canvas);
+            expect_model(generation);
+        }
+        // A cell drawn alone is not drawn at these scales: its pixel shows other cells too.
+        fill(canvas, marker);
+        paint_cell_into(canvas, view_x, view_y, 1);
+        EXPECT_EQ(pixel(canvas, 0, 0), marker);
+    }
 }
 
 // A run draws frame after frame on what it drew before, while the step releases boxes and reuses

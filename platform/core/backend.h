@@ -156,6 +156,10 @@ class Backend {
     // The help viewer; FALSE when it cannot be started.
     virtual BOOL show_help(const HelpRequest& request) = 0;
     virtual void beep(UINT type) = 0;
+    // The desktop's clipboard: the text it offers, nothing when it holds none or cannot be
+    // read; and the text the program puts there.
+    virtual std::optional<std::string> clipboard_text() = 0;
+    virtual void set_clipboard_text(const std::string& text) = 0;
 };
 
 }  // namespace platform

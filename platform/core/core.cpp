@@ -240,6 +240,13 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
         case MouseAction::right_up:
             message = WM_RBUTTONUP;
             break;
+        case MouseAction::middle_down:
+            message = WM_MBUTTONDOWN;
+            key_state |= MK_MBUTTON;
+            break;
+        case MouseAction::middle_up:
+            message = WM_MBUTTONUP;
+            break;
     }
     if (action == MouseAction::left_down || action == MouseAction::right_down) {
         const DWORD time = now();
@@ -262,6 +269,21 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
         }
     }
     post_at(target, message, key_state, MAKELPARAM(client_point.x, client_point.y), screen);
+}
+
+void Core::report_wheel(HWND window, POINT client_point, int distance) {
+    CoreState& s = *state_;
+    WindowRecord* source = find_window(window);
+    if (!source || distance == 0)
+        return;
+    const POINT screen{client_point.x + source->state.client_rect.left,
+                       client_point.y + source->state.client_rect.top};
+    const HWND target = find_window(s.capture) ? s.capture : window;
+    if (!accepts_input(target))
+        return;
+    const auto clamped = static_cast<short>(std::clamp(distance, -32768, 32767));
+    post_at(target, WM_MOUSEWHEEL, static_cast<WPARAM>(clamped), MAKELPARAM(screen.x, screen.y),
+            screen);
 }
 
 // Queued without a window: the focus window at the time the key comes up takes it.

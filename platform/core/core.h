@@ -21,7 +21,7 @@ namespace platform {
 
 struct CoreState;
 
-enum class MouseAction { move, left_down, left_up, right_down, right_up };
+enum class MouseAction { move, left_down, left_up, right_down, right_up, middle_down, middle_up };
 
 // How a key was pressed, for Core::report_key_down and report_key_up.
 struct KeyDetails {
@@ -74,6 +74,9 @@ class Core {
     // capture the message goes there instead, in its coordinates. Input for a disabled window, or
     // for a window whose top-level window is disabled, is dropped.
     void report_mouse(HWND window, MouseAction action, POINT client_point, WPARAM key_state);
+    // A wheel turned by `distance` (WHEEL_DELTA a notch, positive away from the user) with the
+    // pointer at client_point of the window: WM_MOUSEWHEEL to that window, or to the capture.
+    void report_wheel(HWND window, POINT client_point, int distance);
     // To the focus window (or the active window) at the time the key is retrieved, after the input
     // queued before it; dropped when that window takes no input. character is what the key types,
     // 0 for none. A key held down repeats its key-down with the repeat bit (30) set; keys with Alt

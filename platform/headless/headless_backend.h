@@ -91,6 +91,10 @@ class HeadlessBackend : public Backend, public UserDriver {
     const std::vector<ColorChooserRequest>& color_choosers() const { return color_choosers_; }
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const std::vector<UINT>& beeps() const { return beeps_; }
+    // The desktop's clipboard as the program last left it, or as a test puts it there: nothing
+    // when it holds no text.
+    const std::optional<std::string>& clipboard() const { return clipboard_; }
+    void put_on_clipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }
     // The texts drawn (TextOut), oldest first: the newest text_log_capacity of them, so that a
     // long run that repaints its status every generation keeps a bounded record.
     struct TextRecord {
@@ -129,6 +133,8 @@ class HeadlessBackend : public Backend, public UserDriver {
     void cancel_modal(ModalToken token) override;
     BOOL show_help(const HelpRequest& request) override;
     void beep(UINT type) override { beeps_.push_back(type); }
+    std::optional<std::string> clipboard_text() override { return clipboard_; }
+    void set_clipboard_text(const std::string& text) override { clipboard_ = text; }
 
   private:
     struct PendingRequest {
@@ -169,6 +175,7 @@ class HeadlessBackend : public Backend, public UserDriver {
     std::vector<ColorChooserRequest> color_choosers_;
     std::vector<HelpRequest> help_requests_;
     std::vector<UINT> beeps_;
+    std::optional<std::string> clipboard_;
     std::deque<TextRecord> text_log_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/win_dialogs.h"
@@ -117,6 +118,14 @@ void UserDriver::click(HWND window, POINT client_point) {
 void UserDriver::right_click(HWND window, POINT client_point) {
     mouse_down(window, client_point, MouseAction::right_down);
     mouse_up(window, client_point, MouseAction::right_up);
+}
+
+void UserDriver::turn_wheel(HWND window, POINT client_point, int notches) {
+    POINT screen = client_point;
+    ClientToScreen(window, &screen);
+    pointer_moved(screen);
+    for (int i = 0; i < std::abs(notches); ++i)
+        driven_core().report_wheel(window, client_point, notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
 }
 
 void UserDriver::press_key(WORD virtual_key, char character) {

@@ -24,6 +24,8 @@ class UserDriver {
     void mouse_up(HWND window, POINT client_point, MouseAction action = MouseAction::left_up);
     void click(HWND window, POINT client_point);  // left button down and up
     void right_click(HWND window, POINT client_point);
+    // Wheel notches at the client point: positive away from the user (zoom in), negative toward.
+    void turn_wheel(HWND window, POINT client_point, int notches);
     // A key with the character it types (0 for none), down and up.
     void press_key(WORD virtual_key, char character = 0);
     // A printable character: the key of the character (letters by their upper-case key) typing it.

@@ -1,10 +1,12 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -498,6 +500,25 @@ BOOL QtBackend::show_help(const HelpRequest& request) {
     if (!help_viewer_)
         help_viewer_ = std::make_unique<HelpViewer>();
     return help_viewer_->show(request, owner_widget(request.owner));
+}
+
+std::optional<std::string> QtBackend::clipboard_text() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return std::nullopt;
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text().toStdString();
+}
+
+void QtBackend::set_clipboard_text(const std::string& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+}
+
+void QtBackend::report_wheel(HWND window, POINT client_point, int distance) {
+    report([=](Core& core) { core.report_wheel(window, client_point, distance); });
 }
 
 void QtBackend::beep(UINT) {

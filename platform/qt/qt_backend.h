@@ -120,6 +120,9 @@ class QtBackend : public Backend {
     void cancel_modal(ModalToken token) override;
     BOOL show_help(const HelpRequest& request) override;
     void beep(UINT type) override;
+    std::optional<std::string> clipboard_text() override;
+    void set_clipboard_text(const std::string& text) override;
+    void report_wheel(HWND window, POINT client_point, int distance);
 
     // An outside dialog has answered and can go.
     void modal_finished(ModalToken token);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/core/core.h"
 #include "platform/qt/qt_backend.h"
@@ -70,6 +71,8 @@ void SurfaceWidget::report_button(QMouseEvent* event, bool down) {
         action = down ? MouseAction::left_down : MouseAction::left_up;
     } else if (event->button() == Qt::RightButton) {
         action = down ? MouseAction::right_down : MouseAction::right_up;
+    } else if (event->button() == Qt::MiddleButton) {
+        action = down ? MouseAction::middle_down : MouseAction::middle_up;
     } else {
         return;
     }
@@ -97,6 +100,16 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     const POINT point{event->position().toPoint().x(), event->position().toPoint().y()};
     backend_.report_mouse(window_, MouseAction::move, point,
                           key_state_of(event->buttons(), event->modifiers()));
+}
+
+// Qt gives the distance in eighths of a degree, 120 a notch, as the original model does.
+void SurfaceWidget::wheelEvent(QWheelEvent* event) {
+    const int distance = event->angleDelta().y();
+    if (distance != 0) {
+        const QPoint at = event->position().toPoint();
+        backend_.report_wheel(window_, POINT{at.x(), at.y()}, distance);
+    }
+    event->accept();
 }
 
 bool SurfaceWidget::event(QEvent* event) {

@@ -193,6 +193,12 @@ struct CoreState {
     std::vector<FileDialogContext*> file_dialogs;
     FileDialogContext* pending_file_dialog = nullptr;
     int default_position_count = 0;
+
+    // The clipboard: open between OpenClipboard and CloseClipboard, by clipboard_opener; the
+    // text read while it is open stays valid until it closes.
+    bool clipboard_open = false;
+    HWND clipboard_opener;
+    std::optional<std::string> clipboard_read;
 };
 
 // --- Shared helpers of the implementation ---
