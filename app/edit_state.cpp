@@ -59,6 +59,11 @@ EditState capture_edit_state() {
 }
 
 void restore_edit_state(const EditState& state) {
+    restore_rule_colours_and_texts(state);
+    restore_plane_state(state.plane);
+}
+
+void restore_rule_colours_and_texts(const EditState& state) {
     const RuleAndColours& kept = state.rule_and_colours;
     if (kept.birth_mask != birth_mask || kept.survive_mask != survive_mask) {
         birth_mask = kept.birth_mask;
@@ -75,7 +80,6 @@ void restore_edit_state(const EditState& state) {
     assign_text(file_description, file_description_size, state.description);
     assign_text(file_owner, file_owner_size, state.owner);
     assign_text(file_comments, file_comments_size, state.comments);
-    restore_plane_state(state.plane);
 }
 
 }  // namespace morvel

@@ -46,5 +46,7 @@ EditState capture_edit_state();
 // Puts back everything but the title and the window's background brush, which belong to the
 // main window: the rule tables are rebuilt when the rule differs.
 void restore_edit_state(const EditState& state);
+// The same without the plane.
+void restore_rule_colours_and_texts(const EditState& state);
 
 }  // namespace morvel

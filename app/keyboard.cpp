@@ -42,6 +42,8 @@ std::int32_t step(int direction, std::int16_t size) {
 }
 
 // The characters that Ctrl with a letter types.
+constexpr signed char control_c = 0x03;
+constexpr signed char control_v = 0x16;
 constexpr signed char control_y = 0x19;
 constexpr signed char control_z = 0x1A;
 
@@ -94,6 +96,12 @@ LONG MainWindow::on_char(WPARAM character, LPARAM) {
         case control_y:
             redo_command();
             break;
+        case control_c:
+            copy_command();
+            break;
+        case control_v:
+            paste_command();
+            break;
         case '+':
         case '=': {
             const POINT point = zoom_point();
@@ -121,6 +129,9 @@ LONG MainWindow::on_char(WPARAM character, LPARAM) {
             break;
         case 'C':
             clear_command();
+            break;
+        case 'F':
+            fit_pattern_command();
             break;
         case 'O':
         case 'R':

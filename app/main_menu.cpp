@@ -21,6 +21,9 @@ constexpr MenuItemTemplate file_popup[] = {
 constexpr MenuItemTemplate edit_popup[] = {
     {"&Undo\tCtrl+Z", command::undo, MF_GRAYED},
     {"&Redo\tCtrl+Y", command::redo, MF_GRAYED},
+    separator,
+    {"&Copy\tCtrl+C", command::copy},
+    {"&Paste\tCtrl+V", command::paste},
 };
 
 // Stop and Hide are grayed until a run starts.
@@ -34,11 +37,18 @@ constexpr MenuItemTemplate run_popup[] = {
 
 // Below 1x1 a pixel shows 2x2 to 16x16 cells.
 constexpr MenuItemTemplate scale_popup[] = {
-    {"&5 16x16", command::for_scale(5)}, {"&4 8x8", command::for_scale(4)},
-    {"&3 4x4", command::for_scale(3)},   {"&2 2x2", command::for_scale(2)},
-    {"&1 1x1", command::for_scale(1)},   separator,
-    {"1:2", command::for_scale(0)},      {"1:4", command::for_scale(-1)},
-    {"1:8", command::for_scale(-2)},     {"1:16", command::for_scale(-3)},
+    {"&5 16x16", command::for_scale(5)},
+    {"&4 8x8", command::for_scale(4)},
+    {"&3 4x4", command::for_scale(3)},
+    {"&2 2x2", command::for_scale(2)},
+    {"&1 1x1", command::for_scale(1)},
+    separator,
+    {"1:2", command::for_scale(0)},
+    {"1:4", command::for_scale(-1)},
+    {"1:8", command::for_scale(-2)},
+    {"1:16", command::for_scale(-3)},
+    separator,
+    {"&Fit Pattern\tF", command::fit_pattern},
 };
 
 constexpr MenuItemTemplate options_popup[] = {

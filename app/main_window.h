@@ -9,6 +9,8 @@
 //   view_geometry.cpp      scale, zoom, scrolling steps, resizing and re-centring
 //   mouse_editing.cpp      drawing and erasing cells with the left button
 //   edit_commands.cpp      undo and redo
+//   clipboard_commands.cpp copy and paste
+//   fit_pattern.cpp        Fit Pattern
 //   keyboard.cpp           the key-down and character tables
 //   *_command.cpp          the commands whose dialogs live in files of their own
 
@@ -84,6 +86,10 @@ class MainWindow : public Window {
     // Puts the state back and repaints the window, the Status line and the Boxes View.
     void restore_state(const EditState& state);
 
+    // --- Copy and Paste (clipboard_commands.cpp) ---
+    void copy_command();
+    void paste_command();
+
     // --- Scale and view (view_geometry.cpp) ---
     void set_scale(std::int16_t n);
     // The Scale menu's command for scale N.
@@ -92,6 +98,9 @@ class MainWindow : public Window {
         set_scale(N);
     }
     void zoom_in_at(std::int16_t px, std::int16_t py);
+    // The largest scale that shows every live cell below the Status line, centred there
+    // (fit_pattern.cpp).
+    void fit_pattern_command();
     void zoom_out_at(std::int16_t px, std::int16_t py);
     // Moves the view by whole cells and repaints.
     void scroll_by(std::int32_t dx, std::int32_t dy);

@@ -12,6 +12,7 @@
 #include "display/main_window_link.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/plane_operations.h"
 #include "program_test.h"
 
 namespace morvel::testing_support {
@@ -248,6 +249,64 @@ TEST_F(ViewTest, AOnePixelWideWindowScrollsLeftByOneCellAndNotRight) {
                   at_idle([] { EXPECT_EQ(view_x, origin - 1); }),
               }),
               0);
+}
+
+// The pixel column or row of a plane coordinate at the view's scale: below 1x1 the pixel of the
+// aligned block that holds it.
+std::int64_t pixel_of(std::uint32_t coordinate, std::uint32_t view) {
+    if (scale_shift >= 1) {
+        return std::int64_t{static_cast<std::int32_t>(coordinate - view)} << (scale_shift - 1);
+    }
+    const std::uint32_t block = 1u << (1 - scale_shift);
+    return std::int64_t{static_cast<std::int32_t>(coordinate - (view & ~(block - 1)))} >>
+           (1 - scale_shift);
+}
+
+// F picks the largest scale that shows every cell in the 640 x 456 pixels below the Status
+// line, and centres the pattern there.
+TEST_F(ViewTest, FitPatternShowsEveryCellBelowTheStatusLineAtTheLargestScale) {
+    struct Fit {
+        const char* name;
+        std::uint32_t width;  // cells, from a corner cell far from the view
+        std::uint32_t height;
+        std::int16_t scale;
+    };
+    const Fit fits[] = {
+        {"Glider", 3, 3, 5},       {"Wide", 100, 1, 3},   {"JustFits", 160, 114, 3},
+        {"OneTooWide", 161, 2, 2}, {"Tall", 2, 1000, -1}, {"BeyondAll", 20000, 1, -3},
+    };
+    for (const Fit& fit : fits) {
+        SCOPED_TRACE(fit.name);
+        const std::uint32_t left = origin - 5000;
+        const std::uint32_t top = origin + 7000;
+        EXPECT_EQ(run({
+                      at_idle([&] {
+                          clear_plane();
+                          set_cell(left, top);
+                          set_cell(left + fit.width - 1, top + fit.height - 1);
+                          set_cell(left + fit.width / 2, top);
+                      }),
+                      keys("F"),
+                      at_idle([&] {
+                          EXPECT_EQ(scale_shift, fit.scale);
+                          const std::int64_t first_x = pixel_of(left, view_x);
+                          const std::int64_t last_x = pixel_of(left + fit.width - 1, view_x);
+                          const std::int64_t first_y = pixel_of(top, view_y);
+                          const std::int64_t last_y = pixel_of(top + fit.height - 1, view_y);
+                          const std::int64_t cell = scale_shift >= 1 ? 1 << (scale_shift - 1) : 1;
+                          if (fit.scale > -3) {
+                              EXPECT_GE(first_x, 0);
+                              EXPECT_LE(last_x + cell, 640);
+                              EXPECT_GE(first_y, 24);
+                              EXPECT_LE(last_y + cell, 480);
+                          }
+                          // In the middle, within a cell.
+                          EXPECT_LE(std::abs(first_x - (640 - (last_x + cell))), 2 * cell);
+                          EXPECT_LE(std::abs((first_y - 24) - (480 - (last_y + cell))), 2 * cell);
+                      }),
+                  }),
+                  0);
+    }
 }
 
 }  // namespace
