@@ -18,6 +18,7 @@
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/key_mapping.h"
 #include "platform/qt/modal_presenter.h"
+#include "platform/qt/start_up_watch.h"
 #include "platform/qt/text_renderer.h"
 #include "platform/qt/window_view.h"
 #include "platform/win_keys.h"
@@ -343,6 +344,7 @@ DWORD QtBackend::now() {
 }
 
 void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
+    StartUpWatch::presentation_running();
     if (run_reports() || run_answers())
         return;
     // A deadline already reached (a timer of period 0): Qt's events are taken without waiting,

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/core/core.h"
 #include "platform/qt/qt_backend.h"
@@ -28,6 +29,31 @@ WPARAM key_state_of(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     return state;
 }
 
+namespace {
+
+// Qt converts an image whose format is not the window's across its global thread pool once it
+// holds more than 65536 pixels, and waits for every part. A pool thread that could not be started
+// (under a tight address-space limit) never does its part, and the paint then waits for ever.
+// Bands of at most half that many pixels are converted on the painting thread alone.
+constexpr int band_pixels = 32768;
+
+// Draws the part `shown` of the surface at the same place, in bands of whole rows.
+void draw_in_bands(QPainter& painter, const Surface& surface, const QRect& shown) {
+    const int rows_per_band = std::max(1, band_pixels / shown.width());
+    const qsizetype stride = qsizetype{surface.width()} * 4;
+    for (int top = shown.top(); top <= shown.bottom(); top += rows_per_band) {
+        const int rows = std::min(rows_per_band, shown.bottom() + 1 - top);
+        // COLORREF pixels are R, G, B, X bytes in memory: an RGBX8888 image over the same
+        // buffer, with the surface's rows as its lines.
+        const uchar* first = reinterpret_cast<const uchar*>(surface.data()) + top * stride +
+                             qsizetype{shown.left()} * 4;
+        const QImage band(first, shown.width(), rows, stride, QImage::Format_RGBX8888);
+        painter.drawImage(QPoint(shown.left(), top), band);
+    }
+}
+
+}  // namespace
+
 SurfaceWidget::SurfaceWidget(QtBackend& backend, HWND window, QWidget* parent)
     : QWidget(parent), backend_(backend), window_(window) {
     // Every pixel comes from the surface: no background to erase first, nothing to flicker.
@@ -48,14 +74,11 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), fill_color);
         return;
     }
-    // COLORREF pixels are R, G, B, X bytes in memory: an RGBX8888 image over the same buffer.
-    const QImage image(reinterpret_cast<const uchar*>(surface->data()), surface->width(),
-                       surface->height(), surface->width() * 4, QImage::Format_RGBX8888);
     const QRect surface_rect(0, 0, surface->width(), surface->height());
     for (const QRect& rect : event->region()) {
         const QRect shown = rect.intersected(surface_rect);
         if (!shown.isEmpty())
-            painter.drawImage(shown, image, shown);
+            draw_in_bands(painter, *surface, shown);
         // While Qt has already resized the widget and the core has not caught up yet.
         if (shown != rect) {
             for (const QRect& rest : QRegion(rect).subtracted(QRegion(shown))) {

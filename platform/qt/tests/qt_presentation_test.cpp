@@ -1,10 +1,21 @@
 // What a running program costs the Qt backend besides its own drawing: when its drawing is handed
-// to Qt to be shown, and where the pointer position stamped on its messages comes from.
+// to Qt to be shown, that showing it needs no other thread, and where the pointer position
+// stamped on its messages comes from.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
 
+#include "platform/qt/start_up_watch.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -40,6 +51,92 @@ TEST_F(QtTest, DrawingIsShownBeforeTheProgramWaits) {
     backend.wait_for_input(backend.now() + 30);
     EXPECT_GE(count.paints, 1);
     client->removeEventFilter(&count);
+}
+
+// Qt may spread the conversion of a large image over its global thread pool and wait for it;
+// where a pool thread cannot be started (under a tight address-space limit) that wait never ends.
+// Here every thread of the pool is kept busy until a watchdog lets them go: painting a whole
+// large surface must be done long before that.
+TEST_F(QtTest, ShowingAWholeLargeSurfaceNeedsNoOtherThread) {
+    const HWND window = create_window(WS_POPUP | WS_VISIBLE, HMENU(), {0, 0, 1000, 700});
+    wait_until_shown(window);
+    const HDC dc = GetDC(window);
+    for (int y = 0; y < 700; y += 7) {
+        for (int x = 0; x < 1000; x += 5)
+            SetPixel(dc, x, y, RGB(x, y, x ^ y));
+    }
+    ReleaseDC(window, dc);
+    QWidget* client = backend.view(window)->content();
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore busy;
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            busy.release();
+            release.acquire();
+        });
+    }
+    busy.acquire(threads);
+    std::atomic<bool> painted{false};
+    std::atomic<bool> let_go_first{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!painted && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        let_go_first = !painted;
+        release.release(threads);
+    });
+    const QImage shown = client->grab().toImage();
+    painted = true;
+    watchdog.join();
+    pool->waitForDone();
+    EXPECT_FALSE(let_go_first) << "the paint waited for the thread pool";
+    ASSERT_GE(shown.width(), 1000);
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(995, 693), QColor(995 & 255, 693 & 255, (995 ^ 693) & 255));
+}
+
+// Qt's warning that it could not start a thread, in a child: while the presentation starts it
+// ends the program with that warning as its message; once it runs it ends nothing. Returns the
+// child's exit status (or -1) and what it wrote to standard error.
+std::pair<int, std::string> thread_failure_in_child(bool presentation_running) {
+    int errors[2];
+    if (pipe(errors) != 0)
+        return {-1, ""};
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        dup2(errors[1], 2);
+        const platform::qt::StartUpWatch watch("/usr/local/bin/morvel");
+        if (presentation_running)
+            platform::qt::StartUpWatch::presentation_running();
+        qWarning("QThread::start: Thread creation error (Resource temporarily unavailable)");
+        _exit(0);
+    }
+    close(errors[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(errors[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, text};
+    return {WEXITSTATUS(status), text};
+}
+
+TEST(StartUpWatch, AThreadThatCannotStartEndsTheStartWithAMessageButNotTheRun) {
+    const auto [status, errors] = thread_failure_in_child(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors,
+              "morvel: the window system cannot start: QThread::start: Thread creation error "
+              "(Resource temporarily unavailable)\n");
+    const auto [running_status, running_errors] = thread_failure_in_child(true);
+    EXPECT_EQ(running_status, 0);
+    EXPECT_NE(running_errors.find("Thread creation error"), std::string::npos)
+        << "Qt's own report goes on as before";
 }
 
 // The position stamped on messages is the one of the last mouse event, in screen coordinates.
