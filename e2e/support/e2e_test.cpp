@@ -78,8 +78,10 @@ Environment E2eTest::program_environment() const {
 }
 
 ChildProcess& E2eTest::start_program(const std::filesystem::path& binary,
-                                     const std::vector<std::string>& arguments) {
+                                     const std::vector<std::string>& arguments,
+                                     const std::vector<ResourceLimit>& limits) {
     ChildProcess::Start start;
+    start.limits = limits;
     start.argv = {binary.string()};
     start.argv.insert(start.argv.end(), arguments.begin(), arguments.end());
     start.environment = program_environment();

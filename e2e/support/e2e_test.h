@@ -28,9 +28,10 @@ protected:
     // Starts a window manager; call it before starting the program.
     void start_window_manager(WindowManagerKind kind);
     // Starts BINARY with ARGUMENTS on the test's display, with its fresh folders, on Qt's X11
-    // platform (a QT_QPA_PLATFORM=offscreen of the test run does not reach it).
+    // platform (a QT_QPA_PLATFORM=offscreen of the test run does not reach it), under LIMITS.
     ChildProcess& start_program(const std::filesystem::path& binary,
-                                const std::vector<std::string>& arguments = {});
+                                const std::vector<std::string>& arguments = {},
+                                const std::vector<ResourceLimit>& limits = {});
     // The environment start_program gives a program, for tests that start one themselves.
     Environment program_environment() const;
 

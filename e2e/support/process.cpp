@@ -44,7 +44,8 @@ int open_or_throw(const std::string& path, int flags) {
 // Forks and executes; the child's standard output and error go to the two descriptors. Every
 // descriptor of ours is close-on-exec, so the child keeps only its three.
 pid_t spawn(const std::vector<std::string>& argv, const Environment& environment,
-            const std::filesystem::path& working_directory, int output_fd, int error_fd) {
+            const std::filesystem::path& working_directory, int output_fd, int error_fd,
+            const std::vector<ResourceLimit>& limits = {}) {
     if (argv.empty())
         throw std::runtime_error("spawn: no command");
     const std::string executable = resolve_executable(argv[0], environment);
@@ -72,6 +73,11 @@ pid_t spawn(const std::vector<std::string>& argv, const Environment& environment
         dup2(error_fd, 2);
         if (!directory.empty() && chdir(directory.c_str()) != 0)
             _exit(126);
+        for (const ResourceLimit& limit : limits) {
+            const rlimit value{limit.value, limit.value};
+            if (setrlimit(limit.resource, &value) != 0)
+                _exit(125);
+        }
         execve(executable.c_str(), arguments.data(), variables.data());
         _exit(127);
     }
@@ -204,7 +210,8 @@ ChildProcess::ChildProcess(const Start& start) {
     int error_fd = -1;
     try {
         error_fd = open_or_throw(err_path, O_WRONLY | O_CREAT | O_TRUNC);
-        pid_ = spawn(start.argv, start.environment, start.working_directory, output_fd, error_fd);
+        pid_ = spawn(start.argv, start.environment, start.working_directory, output_fd, error_fd,
+                     start.limits);
     } catch (...) {
         close(output_fd);
         if (error_fd >= 0)

@@ -3,6 +3,7 @@
 // import, tesseract), and long-running ones (the X server, a window manager, the program under
 // test) that are stopped when their owner goes, whatever happened in the test.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -60,6 +61,13 @@ CommandResult run_command(const std::vector<std::string>& argv, const Environmen
 // A process that runs while its object lives. Its output goes to two log files. It is killed
 // (SIGKILL) when the object goes and it still runs; the kernel also kills it when this test
 // process dies first, so that no server or program outlives a crashed test.
+// A limit the child gets before it executes (setrlimit: RLIMIT_AS, RLIMIT_FSIZE, ...), soft and
+// hard alike.
+struct ResourceLimit {
+    int resource = 0;
+    rlim_t value = 0;
+};
+
 class ChildProcess {
 public:
     struct Start {
@@ -67,6 +75,7 @@ public:
         Environment environment = Environment::inherited();
         std::filesystem::path working_directory;  // empty: this process's own
         std::filesystem::path log_prefix;         // PREFIX.out and PREFIX.err; empty: /dev/null
+        std::vector<ResourceLimit> limits;
     };
     explicit ChildProcess(const Start& start);
     ~ChildProcess();
