@@ -1,7 +1,14 @@
 // Costs of the calls the program makes most: the renderer's SetPixel and Rectangle, and the
-// Benchmark dialog's two PeekMessage polls per generation.
+// Benchmark dialog's two PeekMessage polls per generation. And what the settings' reads and
+// writes at start and exit cost on a large profile file, call by call and in one batch.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
@@ -72,6 +79,52 @@ void TwoFilteredPollsOnAnEmptyQueue(benchmark::State& state) {
     }
 }
 BENCHMARK(TwoFilteredPollsOnAnEmptyQueue);
+
+// A profile file grown by hand: a comment line of 1 MB and 500 numbered keys. Each iteration
+// makes the calls of a start and an exit: 40 reads, then 20 changes and 20 deletions, each
+// preceded by a read, as the settings make them; one by one (state.range(0) == 0), each call
+// reads the whole file and each change writes it, or in one batch, which reads it once and
+// writes it once.
+void StartAndExitCallsOnALargeProfileFile(benchmark::State& state) {
+    const bool batched = state.range(0) != 0;
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("platform_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    platform::set_profile_directory(directory);
+    std::string content = ";" + std::string(1 << 20, 'x') + "\n[File]\n";
+    for (int i = 1; i <= 500; ++i)
+        content += "Comment" + std::to_string(i) + "=line " + std::to_string(i) + "\n";
+    char value[256];
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(directory / "morvel.ini", std::ios::binary) << content;
+        state.ResumeTiming();
+        std::optional<platform::ProfileBatch> reading;
+        if (batched)
+            reading.emplace("morvel.ini");
+        for (int i = 1; i <= 40; ++i) {
+            const std::string key = "Comment" + std::to_string(i);
+            GetPrivateProfileString("File", key.c_str(), "", value, sizeof value, "morvel.ini");
+        }
+        reading.reset();
+        std::optional<platform::ProfileBatch> writing;
+        if (batched)
+            writing.emplace("morvel.ini");
+        for (int i = 1; i <= 40; ++i) {
+            const std::string key = "Comment" + std::to_string(i);
+            GetPrivateProfileString("File", key.c_str(), "", value, sizeof value, "morvel.ini");
+            WritePrivateProfileString("File", key.c_str(), i <= 20 ? "changed" : nullptr,
+                                      "morvel.ini");
+        }
+    }
+    platform::set_profile_directory({});
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(StartAndExitCallsOnALargeProfileFile)
+    ->ArgName("batched")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
