@@ -1,6 +1,9 @@
 #include "patterns/imported_pattern.h"
 
+#include <utility>
+
 #include "base/quoted_name.h"
+#include "patterns/text_lines.h"
 
 namespace morvel {
 
@@ -27,6 +30,43 @@ NumberScan scan_coordinate(std::string_view& text, int64_t& value) {
     }
     value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     return NumberScan::ok;
+}
+
+bool refuse(PatternReadError& error, PatternReadFailure failure, uint32_t line,
+            std::string detail) {
+    error.failure = failure;
+    error.line = line;
+    error.detail = std::move(detail);
+    return false;
+}
+
+bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t y,
+                      std::string_view live, std::string_view what_rows_hold, ImportSink& sink,
+                      PatternReadError& error) {
+    const auto is_live = [live](char c) { return live.find(c) != std::string_view::npos; };
+    std::size_t column = 0;
+    while (column < line.size()) {
+        const char c = line[column];
+        if (c == '.') {
+            ++column;
+        } else if (is_live(c)) {
+            const std::size_t first = column;
+            while (column < line.size() && is_live(line[column])) {
+                ++column;
+            }
+            if (!sink.live_run(x + static_cast<int64_t>(first), y, column - first)) {
+                error.line = number;
+                return false;
+            }
+        } else if (without_leading_blanks(line.substr(column)).empty()) {
+            break;
+        } else {
+            return refuse(error, PatternReadFailure::malformed, number,
+                          "unexpected " + quoted_excerpt(line.substr(column, 1)) + " " +
+                              std::string(what_rows_hold));
+        }
+    }
+    return true;
 }
 
 std::string larger_than_plane(bool taller) {

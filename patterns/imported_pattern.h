@@ -42,6 +42,16 @@ enum class NumberScan { ok, missing, out_of_range };
 // `text` and moves `text` past its digits.
 NumberScan scan_coordinate(std::string_view& text, int64_t& value);
 
+// Fills in `error` for a file refused at `line` and returns false.
+bool refuse(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail);
+
+// Hands the live runs of one row of a picture (plaintext, Life 1.05) to the sink, the row's first
+// column at `x`: each character of `live` is a live cell, "." a dead one, and blanks may end the
+// row. Any other character refuses the file with "unexpected "c" " and `what_rows_hold`.
+bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t y,
+                      std::string_view live, std::string_view what_rows_hold, ImportSink& sink,
+                      PatternReadError& error);
+
 // What is wrong with a pattern that would not fit the plane, the same words whichever way and
 // whatever says so: "the pattern would be wider than the plane (4294967296 cells)".
 std::string larger_than_plane(bool taller);

@@ -9,20 +9,12 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "patterns/imported_pattern.h"
 #include "patterns/text_lines.h"
 
 namespace morvel {
 namespace {
-
-bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail) {
-    error.failure = failure;
-    error.line = line;
-    error.detail = std::move(detail);
-    return false;
-}
 
 // "#P x y": two numbers in the 32-bit signed range and nothing else.
 bool block_corner(std::string_view line, int64_t& x, int64_t& y) {
@@ -45,14 +37,15 @@ bool tag_line(std::string_view line, uint32_t number, ImportedTexts& texts, Patt
         const std::string_view notation = trimmed(line.substr(2));
         LifeRule rule;
         if (!parse_life_rule(notation, rule)) {
-            return fail(error, PatternReadFailure::unsupported_rule, number, std::string(notation));
+            return refuse(error, PatternReadFailure::unsupported_rule, number,
+                          std::string(notation));
         }
         texts.rule = rule;
     } else if (tag == 'P') {
         if (!block_corner(line, block_x, block_y)) {
-            return fail(error, PatternReadFailure::malformed, number,
-                        "the block line " + quoted_excerpt(line) +
-                            " does not give its corner \"#P x y\" (-2147483648..2147483647)");
+            return refuse(error, PatternReadFailure::malformed, number,
+                          "the block line " + quoted_excerpt(line) +
+                              " does not give its corner \"#P x y\" (-2147483648..2147483647)");
         }
         row = 0;
     }
@@ -76,28 +69,10 @@ bool read_life_105(std::string_view text, ImportedTexts& texts, ImportSink& sink
             }
             continue;
         }
-        std::size_t column = 0;
-        while (column < line.size()) {
-            const char c = line[column];
-            if (c == '.') {
-                ++column;
-            } else if (c == '*') {
-                const std::size_t first = column;
-                while (column < line.size() && line[column] == '*') {
-                    ++column;
-                }
-                if (!sink.live_run(block_x + static_cast<int64_t>(first), block_y + row,
-                                   column - first)) {
-                    error.line = lines.number();
-                    return false;
-                }
-            } else if (without_leading_blanks(line.substr(column)).empty()) {
-                break;
-            } else {
-                return fail(error, PatternReadFailure::malformed, lines.number(),
-                            "unexpected " + quoted_excerpt(line.substr(column, 1)) +
-                                " in a row of cells (\".\" is a dead cell, \"*\" a live one)");
-            }
+        if (!read_picture_row(line, lines.number(), block_x, block_y + row, "*",
+                              "in a row of cells (\".\" is a dead cell, \"*\" a live one)", sink,
+                              error)) {
+            return false;
         }
         ++row;
     }

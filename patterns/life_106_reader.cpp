@@ -10,16 +10,6 @@
 #include "patterns/text_lines.h"
 
 namespace morvel {
-namespace {
-
-bool malformed(PatternReadError& error, uint32_t line, std::string detail) {
-    error.failure = PatternReadFailure::malformed;
-    error.line = line;
-    error.detail = std::move(detail);
-    return false;
-}
-
-}  // namespace
 
 bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink,
                    PatternReadError& error) {
@@ -49,13 +39,13 @@ bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink
         }
         rest = without_leading_blanks(rest);
         if (scan == NumberScan::out_of_range) {
-            return malformed(error, lines.number(),
-                             "the cell " + quoted_excerpt(line) +
-                                 " lies outside the range -2147483648..2147483647");
+            return refuse(error, PatternReadFailure::malformed, lines.number(),
+                          "the cell " + quoted_excerpt(line) +
+                              " lies outside the range -2147483648..2147483647");
         }
         if (scan == NumberScan::missing || !rest.empty()) {
-            return malformed(error, lines.number(),
-                             quoted_excerpt(line) + " is not a cell \"x y\"");
+            return refuse(error, PatternReadFailure::malformed, lines.number(),
+                          quoted_excerpt(line) + " is not a cell \"x y\"");
         }
         if (!sink.live_run(x, y, 1)) {
             error.line = lines.number();

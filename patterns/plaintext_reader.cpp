@@ -30,29 +30,10 @@ bool read_plaintext(std::string_view text, ImportedTexts& texts, ImportSink& sin
             comment_line(line.substr(1), texts);
             continue;
         }
-        std::size_t column = 0;
-        while (column < line.size()) {
-            const char c = line[column];
-            if (c == '.') {
-                ++column;
-            } else if (c == 'O' || c == '*') {
-                const std::size_t first = column;
-                while (column < line.size() && (line[column] == 'O' || line[column] == '*')) {
-                    ++column;
-                }
-                if (!sink.live_run(static_cast<int64_t>(first), row, column - first)) {
-                    error.line = lines.number();
-                    return false;
-                }
-            } else if (without_leading_blanks(line.substr(column)).empty()) {
-                break;
-            } else {
-                error.failure = PatternReadFailure::malformed;
-                error.line = lines.number();
-                error.detail = "unexpected " + quoted_excerpt(line.substr(column, 1)) +
-                               " in a row of the picture (\".\" is a dead cell, \"O\" a live one)";
-                return false;
-            }
+        if (!read_picture_row(line, lines.number(), 0, row, "O*",
+                              "in a row of the picture (\".\" is a dead cell, \"O\" a live one)",
+                              sink, error)) {
+            return false;
         }
         ++row;
     }

@@ -16,13 +16,6 @@
 namespace morvel {
 namespace {
 
-bool fail(PatternReadError& error, PatternReadFailure failure, uint32_t line, std::string detail) {
-    error.failure = failure;
-    error.line = line;
-    error.detail = std::move(detail);
-    return false;
-}
-
 enum class SizeScan { ok, not_a_number, larger_than_plane };
 
 SizeScan parse_size(std::string_view text) {
@@ -55,35 +48,36 @@ bool read_header(std::string_view line, uint32_t number, ImportedTexts& texts,
         line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
         const std::size_t equals = field.find('=');
         if (equals == std::string_view::npos) {
-            return fail(error, PatternReadFailure::malformed, number,
-                        "the RLE header field " + quoted_excerpt(trimmed(field)) + " has no \"=\"");
+            return refuse(
+                error, PatternReadFailure::malformed, number,
+                "the RLE header field " + quoted_excerpt(trimmed(field)) + " has no \"=\"");
         }
         const std::string_view key = trimmed(field.substr(0, equals));
         const std::string_view value = trimmed(field.substr(equals + 1));
         if (key == "x" || key == "y") {
             const SizeScan size = parse_size(value);
             if (size == SizeScan::larger_than_plane) {
-                return fail(error, PatternReadFailure::malformed, number,
-                            larger_than_plane(key == "y"));
+                return refuse(error, PatternReadFailure::malformed, number,
+                              larger_than_plane(key == "y"));
             }
             if (size == SizeScan::not_a_number) {
-                return fail(error, PatternReadFailure::malformed, number,
-                            "the pattern's " + std::string(key == "x" ? "width" : "height") + " " +
-                                quoted_excerpt(value) + " is not a number of cells");
+                return refuse(error, PatternReadFailure::malformed, number,
+                              "the pattern's " + std::string(key == "x" ? "width" : "height") +
+                                  " " + quoted_excerpt(value) + " is not a number of cells");
             }
             (key == "x" ? has_x : has_y) = true;
         } else if (key == "rule") {
             LifeRule rule;
             if (!parse_life_rule(value, rule)) {
-                return fail(error, PatternReadFailure::unsupported_rule, number,
-                            std::string(value));
+                return refuse(error, PatternReadFailure::unsupported_rule, number,
+                              std::string(value));
             }
             texts.rule = rule;
         }
     }
     if (!has_x || !has_y) {
-        return fail(error, PatternReadFailure::malformed, number,
-                    "the RLE header gives no " + std::string(has_x ? "y" : "x"));
+        return refuse(error, PatternReadFailure::malformed, number,
+                      "the RLE header gives no " + std::string(has_x ? "y" : "x"));
     }
     return true;
 }
@@ -102,7 +96,7 @@ class RleCells {
   private:
     bool item(char tag, uint32_t number);
     bool malformed(uint32_t number, std::string detail) {
-        return fail(error_, PatternReadFailure::malformed, number, std::move(detail));
+        return refuse(error_, PatternReadFailure::malformed, number, std::move(detail));
     }
 
     ImportSink& sink_;
@@ -203,8 +197,8 @@ bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
         header_read = true;
     }
     if (!header_read) {
-        return fail(error, PatternReadFailure::malformed, lines.number(),
-                    "the RLE header \"x = ..., y = ...\" is missing");
+        return refuse(error, PatternReadFailure::malformed, lines.number(),
+                      "the RLE header \"x = ..., y = ...\" is missing");
     }
     RleCells cells(sink, error);
     while (!cells.finished() && lines.next()) {

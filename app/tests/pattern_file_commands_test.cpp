@@ -2,6 +2,10 @@
 // file choosers answered with a path (or cancelled), their extra controls, and what the plane,
 // the title, the stored paths and the pattern texts look like afterwards.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -557,6 +561,44 @@ TEST_F(PatternFileTest, TheFileNamedOnTheCommandLineOpensAsOpenWouldOpenIt) {
     EXPECT_EQ(backend.message_boxes()[0].request.text,
               "Unable to read file " + deep + "\nincludes nested deeper than 16 files at \"" +
                   deep + "\" (included from \"" + deep + "\" line 3)");
+}
+
+// Under an address-space limit (ulimit -v), a file whose text cannot be held gets Open's message
+// like any other failed read and changes nothing. The limit is taken by a child process, so that
+// the test program keeps its memory; the sanitizers reserve more address space than it leaves.
+TEST_F(PatternFileTest, AFileThatCannotBeHeldInMemoryGetsOpensMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be taken under AddressSanitizer";
+#endif
+    const std::string path =
+        write_file("big.rle", "x = 1, y = 1\n" + std::string(std::size_t{64} << 20, ' ') + "o!\n");
+    answer(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (std::uint64_t{24} << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(9);
+        }
+        bool unchanged = false;
+        run({at_idle([] { set_cell(origin, origin); }), menu(command::open),
+             at_idle([&] { unchanged = cell_count == 1 && window_title() == "Morvel"; })});
+        const bool told =
+            backend.message_boxes().size() == 1 &&
+            backend.message_boxes()[0].request.text ==
+                "Unable to read file " + path + "\nnot enough memory to read \"" + path + "\"";
+        _exit(!told ? 1 : !unchanged ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: no such message, 2: plane or title changed, 9: no limit";
 }
 
 // A shared-format file that is read but refused says why: a rule that cannot be run, a broken
