@@ -79,6 +79,10 @@ inline constexpr UINT EM_SETSEL = WM_USER + 1;
 inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
 inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
 inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
+inline constexpr UINT WM_UNDO = 0x0304;
 
 // Button messages.
 inline constexpr UINT BM_GETCHECK = WM_USER + 0;

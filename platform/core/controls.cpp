@@ -198,10 +198,11 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void replace_selection(HWND window, std::string_view inserted, bool typed) {
+void replace_selection(HWND window, std::string_view inserted, EditChange change) {
     WindowRecord& edit = window_or_throw(window);
     ControlState& control = edit.state.control;
     std::string& text = edit.state.text;
+    const bool typed = change == EditChange::typing;
     const std::size_t start = static_cast<std::size_t>(
         std::clamp(control.selection_start, 0, static_cast<int>(text.size())));
     const std::size_t end = static_cast<std::size_t>(
@@ -219,12 +220,40 @@ void replace_selection(HWND window, std::string_view inserted, bool typed) {
             }
         }
     }
+    EditUndo& undo = edit.undo;
+    if (change == EditChange::replacing || change != undo.last) {
+        undo = EditUndo{true, change, text, control.selection_start, control.selection_end};
+    }
     text.replace(start, end - start, inserted);
     control.selection_start = control.selection_end = static_cast<int>(start + inserted.size());
     control.caret_at_start = false;
     notify(window, change_text | change_control);
     notify_parent(window, EN_UPDATE);
     notify_parent(window, EN_CHANGE);
+}
+
+// Undo: the text and selection before the last change come back, and the change is kept to be
+// given back by the next undo.
+BOOL undo_edit(HWND window) {
+    WindowRecord& edit = window_or_throw(window);
+    EditUndo& undo = edit.undo;
+    if (!undo.can_undo || (edit.state.style & ES_READONLY))
+        return FALSE;
+    ControlState& control = edit.state.control;
+    std::swap(undo.text, edit.state.text);
+    std::swap(undo.selection_start, control.selection_start);
+    std::swap(undo.selection_end, control.selection_end);
+    control.caret_at_start = false;
+    undo.last = EditChange::none;
+    notify(window, change_text | change_control);
+    notify_parent(window, EN_UPDATE);
+    notify_parent(window, EN_CHANGE);
+    return TRUE;
+}
+
+void end_edit_change(HWND window) {
+    if (WindowRecord* edit = find_window(window))
+        edit->undo.last = EditChange::none;
 }
 
 int caret_of(const ControlState& control) {
@@ -244,6 +273,7 @@ int line_end_at(const std::string& text, int position) {
 
 // The caret goes to the position; with Shift held the other end of the selection stays.
 void move_caret(HWND window, ControlState& control, int position) {
+    end_edit_change(window);
     if (GetKeyState(VK_SHIFT) < 0) {
         const int anchor = control.caret_at_start ? control.selection_end : control.selection_start;
         control.selection_start = std::min(anchor, position);
@@ -307,22 +337,47 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                     --control.selection_start;
                 }
                 if (control.selection_start != control.selection_end)
-                    replace_selection(window, "", false);
+                    replace_selection(window, "", EditChange::deleting);
                 return 0;
             }
             if (character == '\r') {
                 if (control.multiline)
-                    replace_selection(window, "\r\n", true);
+                    replace_selection(window, "\r\n", EditChange::typing);
                 return 0;
             }
             if (static_cast<unsigned char>(character) < 32)
                 return 0;
-            replace_selection(window, std::string_view(&character, 1), true);
+            replace_selection(window, std::string_view(&character, 1), EditChange::typing);
             return 0;
         }
         case WM_KEYDOWN: {
             const bool extend = GetKeyState(VK_SHIFT) < 0;
             const int caret = caret_of(control);
+            if (GetKeyState(VK_CONTROL) < 0) {
+                // Ctrl+A selects the whole text; Ctrl+Home and Ctrl+End go to its start and end,
+                // in every line; Ctrl+Z undoes the last change. Copy, cut and paste are the
+                // backend's, which holds the clipboard.
+                switch (wParam) {
+                    case 'A':
+                        end_edit_change(window);
+                        control.selection_start = 0;
+                        control.selection_end = length;
+                        control.caret_at_start = false;
+                        notify(window, change_control);
+                        return 0;
+                    case VK_HOME:
+                        move_caret(window, control, 0);
+                        return 0;
+                    case VK_END:
+                        move_caret(window, control, length);
+                        return 0;
+                    case 'Z':
+                        undo_edit(window);
+                        return 0;
+                    default:
+                        break;
+                }
+            }
             switch (wParam) {
                 case VK_LEFT:
                     move_caret(window, control,
@@ -351,7 +406,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                         control.selection_end < length)
                         ++control.selection_end;
                     if (control.selection_start != control.selection_end)
-                        replace_selection(window, "", false);
+                        replace_selection(window, "", EditChange::deleting);
                     return 0;
                 default:
                     return 0;
@@ -359,6 +414,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_SETTEXT: {
             const char* new_text = reinterpret_cast<const char*>(lParam);
+            edit->undo = EditUndo{};
             text = new_text ? new_text : "";
             control.selection_start = control.selection_end = 0;
             control.caret_at_start = false;
@@ -370,6 +426,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             notify(window, change_control);
             return 0;
         case EM_SETSEL: {
+            end_edit_change(window);
             // From start to end: the caret goes to the end, which may lie before the start.
             int start = LOWORD(lParam);
             int end = HIWORD(lParam);
@@ -394,9 +451,17 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                             static_cast<WORD>(control.selection_end));
         case EM_REPLACESEL: {
             const char* inserted = reinterpret_cast<const char*>(lParam);
-            replace_selection(window, inserted ? inserted : "", false);
+            replace_selection(window, inserted ? inserted : "", EditChange::replacing);
             return 0;
         }
+        case EM_CANUNDO:
+            return edit->undo.can_undo ? TRUE : FALSE;
+        case EM_UNDO:
+        case WM_UNDO:
+            return undo_edit(window);
+        case EM_EMPTYUNDOBUFFER:
+            edit->undo = EditUndo{};
+            return 0;
         case EM_GETLINECOUNT:
             return 1 + static_cast<LRESULT>(std::count(text.begin(), text.end(), '\n'));
         case WM_PAINT:

@@ -133,6 +133,12 @@ void UserDriver::press_key(WORD virtual_key, char character) {
     driven_core().report_key_up(virtual_key);
 }
 
+void UserDriver::press_control_key(WORD virtual_key) {
+    driven_core().report_key_down(VK_CONTROL, 0);
+    press_key(virtual_key, 0);
+    driven_core().report_key_up(VK_CONTROL);
+}
+
 void UserDriver::type_char(char character) {
     press_key(key_of(character), character);
 }

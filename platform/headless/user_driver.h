@@ -28,6 +28,9 @@ class UserDriver {
     void turn_wheel(HWND window, POINT client_point, int notches);
     // A key with the character it types (0 for none), down and up.
     void press_key(WORD virtual_key, char character = 0);
+    // A key pressed while Ctrl is held: Ctrl down, the key down and up (typing no character), Ctrl
+    // up.
+    void press_control_key(WORD virtual_key);
     // A printable character: the key of the character (letters by their upper-case key) typing it.
     void type_char(char character);
     void type_text(std::string_view text);

@@ -36,7 +36,14 @@ constexpr DialogItemTemplate save_items[] = {
     {ControlClass::button, 2, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 208, 24, 50, 14},
     {ControlClass::edit, 101, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 90, 140, 80, 12},
 };
+constexpr DialogItemTemplate notes_items[] = {
+    {ControlClass::edit, 101, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 6, 90, 12},
+    {ControlClass::edit, 102, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 6, 24, 90,
+     40},
+    {ControlClass::button, 1, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 6, 30, 14},
+};
 constexpr DialogTemplate dialogs[] = {
+    {4, "Notes", dialog_style, 10, 10, 140, 70, "MS Sans Serif", 8, notes_items},
     {6, "Benchmark", dialog_style, 52, 54, 207, 74, "MS Sans Serif", 8, bench_items},
     {2, "Morvel Options", dialog_style, 57, 45, 248, 152, "MS Sans Serif", 8, option_items},
     {3, "Save File", dialog_style, 43, 29, 275, 260, "MS Sans Serif", 8, save_items},
@@ -191,6 +198,76 @@ TEST_F(DialogTest, EditLimitsBoundTypingAndGetDlgItemTextBoundsTheCopy) {
     EXPECT_EQ(copied, 9);
     EXPECT_STREQ(copy, "abcdefghi");
     EXPECT_EQ(shown, "0-9");
+}
+
+// The keys people use in every edit: Ctrl+A selects the whole text, Ctrl+Home and Ctrl+End go
+// to the start and end of a multi-line text, and Ctrl+Z undoes the last change (what was typed
+// since the caret moved) and, pressed again, does it again.
+TEST_F(DialogTest, EditsTakeSelectAllTheTextsEndsAndUndo) {
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(platform::HeadlessBackend&, HWND)> act;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+A selects all", 101,
+         [](platform::HeadlessBackend& b, HWND) {
+             b.press_control_key('A');
+             b.type_text("x");
+         },
+         "x"},
+        {"Ctrl+Home and Ctrl+End in a multi-line edit", 102,
+         [](platform::HeadlessBackend& b, HWND edit) {
+             SendMessage(edit, EM_SETSEL, 6, 6);
+             b.press_control_key(VK_HOME);
+             b.type_text("<");
+             b.press_control_key(VK_END);
+             b.type_text(">");
+         },
+         "<one\r\ntwo\r\nthree>"},
+        {"Ctrl+Z undoes what was typed", 101,
+         [](platform::HeadlessBackend& b, HWND edit) {
+             SendMessage(edit, EM_SETSEL, 0, 0);
+             b.type_text("ab");
+             b.press_key(VK_DELETE);
+             b.type_text("cd");
+             b.press_control_key('Z');
+         },
+         "abwelve chars"},
+        {"a second Ctrl+Z gives the change back", 101,
+         [](platform::HeadlessBackend& b, HWND edit) {
+             SendMessage(edit, EM_SETSEL, 0, 0);
+             b.type_text("ab");
+             b.press_control_key('Z');
+             b.press_control_key('Z');
+         },
+         "abtwelve chars"},
+        {"nothing to undo after the text was set", 101,
+         [](platform::HeadlessBackend& b, HWND) { b.press_control_key('Z'); }, "twelve chars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        log.handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+            if (message == WM_INITDIALOG) {
+                SetDlgItemText(dialog, 101, "twelve chars");
+                SetDlgItemText(dialog, 102, "one\r\ntwo\r\nthree");
+                return TRUE;
+            }
+            return ending_handler(dialog, message, wParam, lParam);
+        };
+        backend.then([&](platform::HeadlessBackend& b) {
+            b.click_control(b.dialog(), c.id);
+            c.act(b, b.control(b.dialog(), c.id));
+        });
+        backend.then([&](platform::HeadlessBackend& b) {
+            text = b.control_text(b.dialog(), c.id);
+            b.press_escape();
+        });
+        EXPECT_EQ(run(4), IDCANCEL);
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 TEST_F(DialogTest, TimersKeepFiringInsideTheModalLoopAndTheOwnerTakesNoInput) {

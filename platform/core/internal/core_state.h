@@ -48,8 +48,21 @@ struct DialogInfo {
 
 // The core's record of one window: what backends see (state) and what only the core keeps. Not
 // to be confused with the framework's Window, the program's object bound to a window.
+// An edit's one step of undo: the text and selection before its last change. Characters typed
+// one after another make one change, as do characters deleted one after another; moving the
+// caret ends it. Undoing swaps the two, so that a second undo gives the change back.
+enum class EditChange { none, typing, deleting, replacing };
+struct EditUndo {
+    bool can_undo = false;
+    EditChange last = EditChange::none;  // what the change under way is, none once it has ended
+    std::string text;
+    int selection_start = 0;
+    int selection_end = 0;
+};
+
 struct WindowRecord {
     WindowState state;
+    EditUndo undo;  // edits only
     std::size_t class_index = 0;
     WNDPROC procedure = nullptr;
     std::vector<LONG_PTR> extra;
