@@ -28,6 +28,10 @@ namespace {
 
 // Pairs of description and pattern, ended by an empty text.
 constexpr char pattern_filter[] = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
+// Open lists every file it reads first: RLE, plaintext and Life 1.06 files are patterns too.
+constexpr char open_filter[] =
+    "Life patterns (*.lif;*.rle;*.cells;*.life)\0*.lif;*.rle;*.cells;*.life\0"
+    "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
 // Save also offers RLE, the one format here that keeps the rule.
 constexpr char save_filter[] =
     "Drovan files (*.lif)\0*.lif\0RLE files (*.rle)\0*.rle\0All Files (*.*)\0*.*\0";
@@ -156,7 +160,7 @@ void MainWindow::open_pattern_at(std::int16_t px, std::int16_t py) {
     DialogStart start;
     start_from(pattern_dir, start);
     OPENFILENAME request = file_dialog_request(hwnd, start, "Open life pattern", open_flags,
-                                               open_dialog_hook, open_dialog_resource);
+                                               open_dialog_hook, open_dialog_resource, open_filter);
     if (!GetOpenFileName(&request)) {
         return;
     }

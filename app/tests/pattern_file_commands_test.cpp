@@ -156,11 +156,13 @@ TEST_F(PatternFileTest, TheOpenChooserAsksForALifFileAndItsCheckBoxDecidesTheCle
     EXPECT_EQ(shown.kind, platform::FileDialogKind::open);
     EXPECT_EQ(shown.owner, main_hwnd);
     EXPECT_EQ(shown.title, "Open life pattern");
-    ASSERT_EQ(shown.filters.size(), 2u);
-    EXPECT_EQ(shown.filters[0].description, "Drovan files (*.lif)");
-    EXPECT_EQ(shown.filters[0].pattern, "*.lif");
-    EXPECT_EQ(shown.filters[1].description, "All Files (*.*)");
-    EXPECT_EQ(shown.filters[1].pattern, "*.*");
+    ASSERT_EQ(shown.filters.size(), 3u);
+    EXPECT_EQ(shown.filters[0].description, "Life patterns (*.lif;*.rle;*.cells;*.life)");
+    EXPECT_EQ(shown.filters[0].pattern, "*.lif;*.rle;*.cells;*.life");
+    EXPECT_EQ(shown.filters[1].description, "Drovan files (*.lif)");
+    EXPECT_EQ(shown.filters[1].pattern, "*.lif");
+    EXPECT_EQ(shown.filters[2].description, "All Files (*.*)");
+    EXPECT_EQ(shown.filters[2].pattern, "*.*");
     EXPECT_EQ(shown.filter_index, 1);
     EXPECT_EQ(shown.flags, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK |
                                OFN_ENABLETEMPLATE);

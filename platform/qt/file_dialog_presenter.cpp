@@ -41,13 +41,20 @@ QRect to_qrect(const RECT& rect) {
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// Qt takes a filter's patterns from the parentheses at the end of its text, separated by blanks;
+// the program's filters separate them with ';' and may show them so ("Life patterns
+// (*.lif;*.rle)").
 QString name_filter(const FileFilter& filter) {
-    QString patterns = to_qt(filter.pattern);
+    const QString given = to_qt(filter.pattern);
+    QString patterns = given;
     patterns.replace(';', ' ');
-    const QString description = to_qt(filter.description);
+    QString description = to_qt(filter.description);
+    const QString shown = '(' + given + ')';
+    if (description.endsWith(shown))
+        description.chop(shown.size());
     if (description.contains('(' + patterns + ')'))
         return description;
-    return description + QStringLiteral(" (") + patterns + ')';
+    return description.trimmed() + QStringLiteral(" (") + patterns + ')';
 }
 
 }  // namespace
