@@ -39,8 +39,8 @@ constexpr int max_include_depth = 16;
 struct PatternReadLimits {
     uint32_t max_files_opened = 10000;      // the file given and every include, each time
     uint64_t max_input_bytes = 256u << 20;  // all files together
-    // Live cells one RLE, plaintext or Life 1.06 file may give: a run count of a few digits
-    // could otherwise ask for billions.
+    // Live cells one RLE, plaintext, Life 1.06 or Life 1.05 file may give: a run count of a few
+    // digits could otherwise ask for billions.
     uint64_t max_imported_cells = 1u << 25;
     // Whether the file given (not an include) may be a named pipe, read until its writer closes
     // it. Only a caller that may wait, such as the command-line runner, accepts one.
@@ -57,7 +57,7 @@ enum class PatternReadFailure {
     too_much_input,
     out_of_memory,      // a cell could not be allocated; set_cell has told the user
     no_memory_to_read,  // the memory to read or check the file could not be had
-    malformed,          // an RLE, plaintext or Life 1.06 file that breaks its format's rules
+    malformed,          // an RLE, plaintext, Life 1.06 or 1.05 file that breaks its rules
     unsupported_rule,   // a rule that is not a two-state rule on the eight neighbours
     too_many_cells,     // more live cells than max_imported_cells
 };
