@@ -6,13 +6,14 @@
 // thousand boxes makes chains of dozens, each link a record to load. The index costs the same
 // whatever the pattern's shape: open addressing on a mix of all the origin's bits.
 //
-// Layout: a power-of-two array of 16-byte slots, {origin, box}; origin is x << 32 | y, box the
-// record or null for an empty slot. Four slots share a cache line. A key's probe sequence starts
-// at its hash's slot and goes on slot by slot (linear probing); removal shifts the slots after the
-// removed one back (no tombstones), so a lookup ends at the first empty slot. The array has room
-// for twice the records allocated (reserve_box_index, called as records are allocated), so at most
-// half its slots are full and a miss probes two or three slots on average; inserting never
-// allocates.
+// Layout: an array of 16-byte slots, {origin, box}; origin is x << 32 | y, box the record or null
+// for an empty slot. Four slots share a cache line. A key's probe sequence starts at the slot its
+// hash chooses (the high 64 bits of the hash times the slot count, so that any count serves) and
+// goes on slot by slot (linear probing); removal shifts the slots after the removed one back (no
+// tombstones), so a lookup ends at the first empty slot. The array has room for 1.6 times the
+// records allocated (reserve_box_index, called as records are allocated, grows it to twice them),
+// so at most 5 slots in 8 are full and a miss probes three or four slots on average; inserting
+// never allocates. 20 to 32 bytes a record.
 
 #include <cstdint>
 
@@ -27,8 +28,8 @@ struct BoxIndexSlot {
 
 struct BoxIndex {
     BoxIndexSlot* entries;  // never null: one empty slot before anything is allocated
-    uint64_t mask;          // slot count - 1
-    uint32_t count;         // boxes indexed
+    uint64_t slot_count;
+    uint32_t count;  // boxes indexed
 };
 
 extern BoxIndex box_index;
@@ -37,8 +38,8 @@ inline uint64_t box_index_key(uint32_t origin_x, uint32_t origin_y) {
     return uint64_t{origin_x} << 32 | origin_y;
 }
 
-// Every bit of the key reaches the low bits that choose the slot (the mixer of MurmurHash3's
-// finaliser): origins that differ only in a few bits of x or only in y spread over the whole array.
+// Every bit of the key reaches every bit of the hash (the mixer of MurmurHash3's finaliser):
+// origins that differ only in a few bits of x or only in y spread over the whole array.
 inline uint64_t box_index_hash(uint64_t key) {
     key ^= key >> 33;
     key *= 0xFF51AFD7ED558CCDu;
@@ -48,15 +49,22 @@ inline uint64_t box_index_hash(uint64_t key) {
     return key;
 }
 
+// The slot where the probe sequence of `key` starts.
+inline uint64_t box_index_home(uint64_t key, uint64_t slot_count) {
+    __extension__ using Wide = unsigned __int128;  // GCC's and Clang's, for the high half
+    return static_cast<uint64_t>((static_cast<Wide>(box_index_hash(key)) * slot_count) >> 64);
+}
+
 inline Box* box_index_find(uint32_t origin_x, uint32_t origin_y) {
     const BoxIndexSlot* const entries = box_index.entries;
-    const uint64_t mask = box_index.mask;
+    const uint64_t slot_count = box_index.slot_count;
     const uint64_t key = box_index_key(origin_x, origin_y);
-    for (uint64_t at = box_index_hash(key) & mask;; at = (at + 1) & mask) {
+    for (uint64_t at = box_index_home(key, slot_count);;) {
         const BoxIndexSlot& slot = entries[at];
         if (slot.box == nullptr || slot.origin == key) {
             return slot.box;
         }
+        at = at + 1 == slot_count ? 0 : at + 1;
     }
 }
 
