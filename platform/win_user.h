@@ -185,7 +185,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // --- Painting ---
 
 // Adds the rectangle (null: the whole client area) to the update region; erase asks for
-// WM_ERASEBKGND at the next BeginPaint. The region is kept as its bounding rectangle.
+// WM_ERASEBKGND at the next BeginPaint. The region is kept as its bounding rectangle. A window
+// without WS_CLIPCHILDREN invalidates its visible children in that area too, as the original.
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 void ValidateRect(HWND window, const RECT* rect);
 // Sends WM_PAINT now when the window has an update region.

@@ -8,6 +8,39 @@
 
 using namespace platform;
 
+namespace {
+
+// AREA (client coordinates) joins the window's update region. A window without
+// WS_CLIPCHILDREN draws over its children, so its visible children in that area are
+// invalidated with it, theirs in turn by the same rule.
+void invalidate(WindowRecord& window, RECT area, BOOL erase) {
+    area = intersect(area, RECT{0, 0, window.surface.width(), window.surface.height()});
+    if (empty(area))
+        return;
+    if (window.has_update) {
+        window.update = bounding(window.update, area);
+    } else {
+        window.update = area;
+        window.has_update = true;
+    }
+    if (erase)
+        window.erase_pending = true;
+    if (window.state.style & WS_CLIPCHILDREN)
+        return;
+    const RECT& client = window.state.client_rect;
+    for (HWND handle : window.children) {
+        WindowRecord* child = find_window(handle);
+        if (!child || !child->state.visible)
+            continue;
+        const RECT& child_client = child->state.client_rect;
+        invalidate(*child,
+                   offset(area, client.left - child_client.left, client.top - child_client.top),
+                   erase);
+    }
+}
+
+}  // namespace
+
 void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     if (!handle) {
         for (WORD other : state().windows.handles())
@@ -17,20 +50,8 @@ void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     WindowRecord* window = find_window(handle);
     if (!window)
         return;
-    const int width = window->surface.width();
-    const int height = window->surface.height();
-    RECT area = rect ? *rect : RECT{0, 0, width, height};
-    area = intersect(area, RECT{0, 0, width, height});
-    if (empty(area))
-        return;
-    if (window->has_update) {
-        window->update = bounding(window->update, area);
-    } else {
-        window->update = area;
-        window->has_update = true;
-    }
-    if (erase)
-        window->erase_pending = true;
+    invalidate(*window,
+               rect ? *rect : RECT{0, 0, window->surface.width(), window->surface.height()}, erase);
 }
 
 void ValidateRect(HWND handle, const RECT* rect) {

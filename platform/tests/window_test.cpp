@@ -1,4 +1,5 @@
-// Windows: creation order, destruction, geometry, frames, extra bytes, focus and capture.
+// Windows: creation order, destruction, invalidation of children, geometry, frames, extra bytes,
+// focus and capture.
 
 #include <concepts>
 
@@ -63,6 +64,66 @@ TEST_F(WindowTest, DestroyWindowSendsWmDestroyToTheParentFirstThenChildrenAndOwn
 
 // Hiding the active window (the Boxes View's close box hides it) hands activation and the keys to
 // its owner, as destroying it would.
+// A parent without WS_CLIPCHILDREN draws over its children, so invalidating it invalidates the
+// visible children in the area too (a status strip repaints with its main window), and theirs.
+TEST_F(WindowTest, InvalidatingAWindowInvalidatesItsVisibleChildrenInTheAreaUnlessItClipsThem) {
+    struct Case {
+        const char* name;
+        DWORD parent_style;
+        std::optional<RECT> area;  // none: the whole client area
+        std::optional<RECT> strip, inner, corner, hidden;
+    };
+    const Case cases[] = {
+        {"whole parent", 0, std::nullopt, RECT{0, 0, 100, 20}, RECT{0, 0, 10, 10},
+         RECT{0, 0, 30, 30}, std::nullopt},
+        {"a part over the strip", 0, RECT{50, 5, 60, 8}, RECT{50, 5, 60, 8}, std::nullopt,
+         std::nullopt, std::nullopt},
+        {"a part over the inner child", 0, RECT{0, 0, 6, 6}, RECT{0, 0, 6, 6}, RECT{0, 0, 3, 3},
+         std::nullopt, std::nullopt},
+        {"a part over the corner child's edge", 0, RECT{190, 190, 205, 210}, std::nullopt,
+         std::nullopt, RECT{0, 0, 15, 20}, std::nullopt},
+        {"a parent that clips its children", WS_CLIPCHILDREN, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND parent = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE | c.parent_style);
+        const DWORD child_style = WS_CHILD | WS_VISIBLE;
+        const HWND strip = create_window(child_style, parent, HMENU(1), {0, 0, 100, 20});
+        const HWND inner = create_window(child_style, strip, HMENU(2), {3, 3, 13, 13});
+        const HWND corner = create_window(child_style, parent, HMENU(3), {190, 190, 220, 220});
+        const HWND hidden = create_window(WS_CHILD, parent, HMENU(4), {0, 0, 50, 50});
+        for (const HWND window : {parent, strip, inner, corner, hidden})
+            ValidateRect(window, nullptr);
+        InvalidateRect(parent, c.area ? &*c.area : nullptr, TRUE);
+        const auto update_of = [](HWND window) -> std::optional<RECT> {
+            RECT update;
+            if (!GetUpdateRect(window, &update, FALSE))
+                return std::nullopt;
+            return update;
+        };
+        EXPECT_TRUE(update_of(parent));
+        const std::pair<HWND, std::optional<RECT>> expected[] = {
+            {strip, c.strip}, {inner, c.inner}, {corner, c.corner}, {hidden, c.hidden}};
+        for (const auto& [window, area] : expected) {
+            SCOPED_TRACE(GetDlgCtrlID(window));
+            const std::optional<RECT> update = update_of(window);
+            ASSERT_EQ(update.has_value(), area.has_value());
+            if (area) {
+                EXPECT_EQ(update->left, area->left);
+                EXPECT_EQ(update->top, area->top);
+                EXPECT_EQ(update->right, area->right);
+                EXPECT_EQ(update->bottom, area->bottom);
+            }
+        }
+        // A child's own invalidation stays its own.
+        ValidateRect(parent, nullptr);
+        InvalidateRect(strip, nullptr, TRUE);
+        EXPECT_FALSE(update_of(parent));
+        DestroyWindow(parent);
+    }
+}
+
 TEST_F(WindowTest, HidingTheActiveWindowActivatesItsOwner) {
     const HWND owner = create_window();
     const HWND owned = create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
