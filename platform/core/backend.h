@@ -30,7 +30,9 @@ struct SystemMetrics {
     int menu_height = 18;        // SM_CYMENU: one line of menu bar
     int icon_size = 32;          // SM_CXICON, SM_CYICON
     int double_click_ms = 500;
-    int double_click_distance = 4;  // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+    // SM_CXDOUBLECLK, SM_CYDOUBLECLK: the side of the square, centred on a first press, that
+    // a second press must hit to make a double click.
+    int double_click_distance = 4;
 };
 
 struct FontSpec {

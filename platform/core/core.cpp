@@ -251,12 +251,17 @@ void Core::report_mouse(HWND window, MouseAction action, POINT client_point, WPA
     if (action == MouseAction::left_down || action == MouseAction::right_down) {
         const DWORD time = now();
         const WindowRecord& target_window = *find_window(target);
+        // The second press must fall in the double-click rectangle, SM_CXDOUBLECLK by
+        // SM_CYDOUBLECLK pixels centred on the first: a press on the neighbouring cell of a
+        // small scale is a press of its own.
+        const int side = s.metrics.double_click_distance;
+        const int left = s.last_click_point.x - side / 2;
+        const int top = s.last_click_point.y - side / 2;
         const bool double_click =
             (class_of(target_window).style & CS_DBLCLKS) != 0 && s.last_click_valid &&
             s.last_click_window == target && s.last_click_message == message &&
-            time - s.last_click_time <= DWORD(s.metrics.double_click_ms) &&
-            std::abs(screen.x - s.last_click_point.x) <= s.metrics.double_click_distance &&
-            std::abs(screen.y - s.last_click_point.y) <= s.metrics.double_click_distance;
+            time - s.last_click_time <= DWORD(s.metrics.double_click_ms) && screen.x >= left &&
+            screen.x < left + side && screen.y >= top && screen.y < top + side;
         if (double_click) {
             message = action == MouseAction::left_down ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
             s.last_click_valid = false;

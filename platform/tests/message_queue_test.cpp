@@ -174,6 +174,41 @@ TEST_F(MessageQueueTest, DoubleClicksNeedTheClassStyleAndTheTimeLimit) {
     }
 }
 
+// The second press counts as a double click only inside the double-click rectangle, the
+// metric's width and height centred on the first press (4 here: 2 pixels before, 1 after).
+TEST_F(MessageQueueTest, ADoubleClickTakesASecondPressInsideTheRectangleAroundTheFirst) {
+    struct Case {
+        const char* name;
+        POINT second;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"the same pixel", {20, 20}, WM_LBUTTONDBLCLK},
+        {"two to the left and above", {18, 18}, WM_LBUTTONDBLCLK},
+        {"one to the right and below", {21, 21}, WM_LBUTTONDBLCLK},
+        {"two to the right", {22, 20}, WM_LBUTTONDOWN},
+        {"three to the left", {17, 20}, WM_LBUTTONDOWN},
+        {"the next 4-pixel cell below", {20, 24}, WM_LBUTTONDOWN},
+        {"the next 4-pixel cell on the diagonal", {24, 24}, WM_LBUTTONDOWN},
+    };
+    ASSERT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+    const HWND window = create_window();
+    ValidateRect(window, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.advance_clock(1000);
+        backend.click(window, {20, 20});
+        backend.click(window, c.second);
+        std::vector<UINT> downs;
+        MSG msg;
+        while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+                downs.push_back(msg.message);
+        }
+        EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, c.expected}));
+    }
+}
+
 // A left click and a quick right click on the same spot (draw a cell, then recentre) are two
 // single presses: a double click takes two presses of the same button.
 TEST_F(MessageQueueTest, ADoubleClickTakesTwoPressesOfTheSameButton) {
