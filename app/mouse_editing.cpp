@@ -5,6 +5,7 @@
 #include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/cell_renderer.h"
+#include "display/companion_windows.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "platform/windows_api.h"
@@ -30,10 +31,12 @@ Cell cell_under(LPARAM position) {
             view_y + static_cast<std::uint32_t>(shift_down(py, scale_shift - 1))};
 }
 
+// The edited cell is drawn at once; the Status line repaints its counts, which the edit changed.
 void draw_cell(HWND window, Cell cell, int live) {
     const HDC dc = GetDC(window);
     paint_cell(dc, cell.x, cell.y, live);
     ReleaseDC(window, dc);
+    InvalidateRect(status_hwnd, nullptr, TRUE);
 }
 
 }  // namespace
