@@ -142,29 +142,26 @@ void FileDialogPresenter::embed_template_controls(const FileDialogRequest& reque
     constexpr int margin = 4;
     auto* container = new QWidget(chooser_);
     container->setFixedSize(area.width() + 2 * margin, area.height() + 2 * margin);
+    // Each control keeps following the core (its text, its visibility, its place when the
+    // program moves it), now at its place in the container.
+    const QPoint offset =
+        to_qrect(dialog->client_rect).topLeft() - area.topLeft() + QPoint(margin, margin);
     for (HWND child : shown) {
         WindowView* view = backend_.view(child);
         if (!view || !view->widget())
             continue;
-        QWidget* widget = view->widget();
-        moved_.push_back(Moved{widget, widget->parentWidget()});
-        const bool visible = core.window(child)->visible;
-        widget->setParent(container);
-        widget->move(to_qrect(core.window(child)->window_rect).topLeft() - area.topLeft() +
-                     QPoint(margin, margin));
-        widget->setVisible(visible);
+        moved_.push_back(Moved{child, view->widget()});
+        view->move_into(container, offset);
     }
     layout->addWidget(container, layout->rowCount(), 0, 1, layout->columnCount(), Qt::AlignLeft);
 }
 
 // The controls belong to the core's dialog: they go back before the chooser is deleted.
 void FileDialogPresenter::return_template_controls() {
-    for (Moved& moved : moved_) {
-        if (!moved.widget)
-            continue;
-        const bool visible = moved.widget->isVisibleTo(moved.widget->parentWidget());
-        moved.widget->setParent(moved.home);
-        moved.widget->setVisible(visible);
+    for (const Moved& moved : moved_) {
+        WindowView* view = backend_.view(moved.control);
+        if (moved.widget && view && view->widget() == moved.widget)
+            view->move_home();
     }
     moved_.clear();
 }

@@ -36,9 +36,11 @@ class FileDialogPresenter : public ModalPresenter {
     void return_template_controls();
     void answer(bool accepted);
 
+    // A template control shown in the chooser, and its widget there (a handle may be reused
+    // once its window has gone).
     struct Moved {
+        HWND control;
         QPointer<QWidget> widget;
-        QPointer<QWidget> home;
     };
 
     QPointer<QFileDialog> chooser_;

@@ -86,7 +86,19 @@ QRect WindowView::rect_in_parent(const RECT& screen_rect) const {
     const WindowState* parent = own ? backend_.core().window(own->parent) : nullptr;
     const int dx = parent ? parent->client_rect.left : 0;
     const int dy = parent ? parent->client_rect.top : 0;
-    return to_qrect(screen_rect).translated(-dx, -dy);
+    return to_qrect(screen_rect).translated(placement_offset_.x() - dx, placement_offset_.y() - dy);
+}
+
+void WindowView::move_into(QWidget* container, QPoint offset) {
+    placement_offset_ = offset;
+    widget()->setParent(container);
+    apply(change_geometry | change_visibility);
+}
+
+void WindowView::move_home() {
+    placement_offset_ = QPoint();
+    widget()->setParent(parent_content());
+    apply(change_geometry | change_visibility);
 }
 
 QWidget* WindowView::parent_content() const {

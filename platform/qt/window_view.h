@@ -38,14 +38,24 @@ class WindowView {
     // Top-level windows: reports the geometry Qt has when it differs from the core's.
     virtual void reconcile_geometry() {}
 
+    // Child windows: shows the widget inside CONTAINER, a part of a dialog that Qt draws (a
+    // file chooser), shifted there by OFFSET from its place in its parent; the core's state
+    // still decides its size, visibility and everything else. move_home puts it back.
+    void move_into(QWidget* container, QPoint offset);
+    void move_home();
+
   protected:
     const WindowState* state() const;
-    // The window's rectangle (client or whole) relative to its parent's client area.
+    // The window's rectangle (client or whole) where the widget shows it: relative to its
+    // parent's client area, or to the container it was moved into.
     QRect rect_in_parent(const RECT& screen_rect) const;
     QWidget* parent_content() const;
 
     QtBackend& backend_;
     HWND window_;
+
+  private:
+    QPoint placement_offset_;
 };
 
 class TopLevelFrame;

@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <fstream>
+#include <vector>
 
 #include "platform/qt/modal_presenter.h"
 #include "qt_fixture.h"
@@ -689,6 +691,8 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
     SaveHookLog hooks;
     save_log = &hooks;
     QString comments_shown;
+    std::vector<QPointer<QWidget>> fields;
+    std::vector<QRect> places;
     then([&] {
         auto* chooser = shown_widget<QFileDialog>();
         ASSERT_NE(chooser, nullptr);
@@ -700,6 +704,9 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
         auto* comments = chooser->findChild<QPlainTextEdit*>();
         ASSERT_NE(description, nullptr);
         ASSERT_NE(comments, nullptr);
+        fields = {description, comments};
+        for (QWidget* field : fields)
+            places.push_back(field->geometry());
         comments_shown = comments->toPlainText();
         QTest::mouseClick(description, Qt::LeftButton);
         description->end(false);
@@ -711,6 +718,13 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
     });
     then([&] {
         auto* chooser = shown_widget<QFileDialog>();
+        // The core has taken the keys and shown its texts: the fields stay where they were.
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(fields[i]);
+            EXPECT_TRUE(fields[i]->isVisible()) << i;
+            EXPECT_EQ(fields[i]->geometry(), places[i]) << i;
+            EXPECT_TRUE(fields[i]->parentWidget()->rect().contains(fields[i]->geometry())) << i;
+        }
         chooser->selectFile(file);
         static_cast<QDialog*>(chooser)->accept();
     });
