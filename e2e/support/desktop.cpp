@@ -1,5 +1,6 @@
 #include "e2e/support/desktop.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -185,6 +186,33 @@ void Desktop::click(WindowId window, Point at, int button) {
     last_click_ = std::chrono::steady_clock::now();
 }
 
+void Desktop::clicks(WindowId window, const std::vector<Point>& points, milliseconds gap) {
+    const auto since_last = std::chrono::steady_clock::now() - last_click_;
+    if (since_last < double_click_gap)
+        sleep_for(std::chrono::duration_cast<milliseconds>(double_click_gap - since_last));
+    const std::string id = std::to_string(window);
+    const std::string pause = std::to_string(static_cast<double>(gap.count()) / 1000.0);
+    std::vector<std::string> arguments;
+    for (const Point& point : points) {
+        if (!arguments.empty())
+            arguments.insert(arguments.end(), {"sleep", pause});
+        arguments.insert(arguments.end(),
+                         {"mousemove", "--window", id, "--sync", std::to_string(point.x),
+                          std::to_string(point.y), "click", "1"});
+    }
+    xdotool_or_throw(arguments, milliseconds(30000));
+    last_click_ = std::chrono::steady_clock::now();
+}
+
+void Desktop::multi_click(WindowId window, Point at, int count) {
+    const auto since_last = std::chrono::steady_clock::now() - last_click_;
+    if (since_last < double_click_gap)
+        sleep_for(std::chrono::duration_cast<milliseconds>(double_click_gap - since_last));
+    move_mouse(window, at);
+    xdotool_or_throw({"click", "--repeat", std::to_string(count), "--delay", "120", "1"});
+    last_click_ = std::chrono::steady_clock::now();
+}
+
 void Desktop::drag(WindowId window, const std::vector<Point>& path, int button) {
     if (path.empty())
         return;
@@ -223,36 +251,117 @@ Image Desktop::screenshot(WindowId window, const std::string& name) {
     return Image::read_png(path);
 }
 
-std::string Desktop::read_text(const Image& image, const Rect& area, const std::string& name,
-                               TextLayout layout) {
-    // Scaled up and grey, as tesseract reads small screen text well only that way.
-    Image grey(area.width * ocr_scale, area.height * ocr_scale);
-    for (int y = 0; y < grey.height(); ++y) {
-        for (int x = 0; x < grey.width(); ++x) {
+namespace {
+
+// Grey levels softened by a small Gaussian (taps 1 4 6 4 1), across and then down: scaled up
+// square by square, the whole pixels of screen text read far worse (an 8 as a G or a 6, a
+// comma as a 7) than with their steps rounded off.
+std::vector<int> softened(std::vector<int> levels, int width, int height) {
+    constexpr int taps[] = {1, 4, 6, 4, 1};
+    const auto pass = [&](int dx, int dy) {
+        std::vector<int> out(levels.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int sum = 0;
+                for (int t = -2; t <= 2; ++t) {
+                    const int sx = std::clamp(x + t * dx, 0, width - 1);
+                    const int sy = std::clamp(y + t * dy, 0, height - 1);
+                    sum += taps[t + 2] * levels[static_cast<std::size_t>(sy * width + sx)];
+                }
+                out[static_cast<std::size_t>(y * width + x)] = sum / 16;
+            }
+        }
+        levels = std::move(out);
+    };
+    pass(1, 0);
+    pass(0, 1);
+    return levels;
+}
+
+}  // namespace
+
+// The area of the screenshot scaled up and grey, as tesseract reads small screen text well
+// only that way, kept as NAME-ocr.png: plain, softened, or in black and white, in which text on
+// grey (a dialog's labels) reads as well as text on white.
+std::filesystem::path Desktop::write_ocr_image(const Image& image, const Rect& area,
+                                               const std::string& name, OcrShades shades) const {
+    const int width = area.width * ocr_scale;
+    const int height = area.height * ocr_scale;
+    std::vector<int> levels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const int source_x = area.x + x / ocr_scale;
             const int source_y = area.y + y / ocr_scale;
             if (!image.contains(source_x, source_y))
                 continue;
             const Color c = image.at(source_x, source_y);
+            const int level = (299 * c.red + 587 * c.green + 114 * c.blue) / 1000;
+            levels[static_cast<std::size_t>(y * width + x)] =
+                shades == OcrShades::black_and_white ? (level < 128 ? 0 : 255) : level;
+        }
+    }
+    if (shades == OcrShades::softened_grey)
+        levels = softened(std::move(levels), width, height);
+    Image grey(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const auto level =
-                static_cast<std::uint8_t>((299 * c.red + 587 * c.green + 114 * c.blue) / 1000);
+                static_cast<std::uint8_t>(levels[static_cast<std::size_t>(y * width + x)]);
             grey.set(x, y, {level, level, level});
         }
     }
     const std::filesystem::path path = screenshot_path(name + "-ocr");
     grey.write_png(path);
+    return path;
+}
+
+std::string Desktop::tesseract(const std::filesystem::path& path,
+                               const std::vector<std::string>& options) {
     // One thread: several tesseracts at once (ctest -j) on a busy machine otherwise spin against
     // each other for many seconds.
     Environment single_threaded = environment_;
     single_threaded.set("OMP_THREAD_LIMIT", "1");
-    const CommandResult result = run_command({"tesseract", path.string(), "-", "--psm",
-                                              layout == TextLayout::line    ? "7"
-                                              : layout == TextLayout::block ? "6"
-                                                                            : "11"},
-                                             single_threaded, patience);
+    std::vector<std::string> argv{"tesseract", path.string(), "-"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const CommandResult result = run_command(argv, single_threaded, patience);
     if (!result.succeeded())
         throw std::runtime_error("tesseract failed on " + path.string() + ": " + result.errors);
-    return without_trailing_newline(result.output);
+    return result.output;
+}
+
+std::string Desktop::read_text(const Image& image, const Rect& area, const std::string& name,
+                               TextLayout layout) {
+    // Softened only where one line of the program's own text is read, numbers above all.
+    const std::filesystem::path path = write_ocr_image(
+        image, area, name, layout == TextLayout::line ? OcrShades::softened_grey : OcrShades::grey);
+    return without_trailing_newline(
+        tesseract(path, {"--psm", layout == TextLayout::line    ? "7"
+                                  : layout == TextLayout::block ? "6"
+                                                                : "11"}));
+}
+
+std::vector<Word> Desktop::read_words(const Image& image, const Rect& area,
+                                      const std::string& name) {
+    const std::filesystem::path path =
+        write_ocr_image(image, area, name, OcrShades::black_and_white);
+    // Sparse text, one line per item: level, page, block, paragraph, line, word, left, top,
+    // width, height, confidence, text; words are level 5.
+    std::istringstream table(tesseract(path, {"--psm", "11", "tsv"}));
+    std::vector<Word> words;
+    std::string line;
+    std::getline(table, line);  // the column names
+    while (std::getline(table, line)) {
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        for (std::string field; std::getline(columns, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 12 || fields[0] != "5" || fields[11].empty())
+            continue;
+        const auto at = [&](std::size_t i) { return std::stoi(fields[i]) / ocr_scale; };
+        words.push_back(Word{without_trailing_newline(fields[11]),
+                             Rect{area.x + at(6), area.y + at(7), at(8), at(9)}});
+    }
+    return words;
 }
 
 std::vector<long> numbers_in(const std::string& text) {

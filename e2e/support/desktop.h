@@ -24,6 +24,12 @@ struct Point {
     int y = 0;
 };
 
+// A word read from the screen, and where it stands.
+struct Word {
+    std::string text;
+    Rect box;
+};
+
 class Desktop {
 public:
     // ENVIRONMENT holds DISPLAY; screenshots are kept in SCREENSHOT_DIRECTORY as PNG files.
@@ -63,6 +69,11 @@ public:
     // One click; waits first when the last click was so recent that the two would make a double
     // click, since separate clicks are what a test means.
     void click(WindowId window, Point at, int button = 1);
+    // Left clicks at the points one after the other, GAP apart, as a person clicks: two close
+    // together may make a double click where the window asks for double clicks.
+    void clicks(WindowId window, const std::vector<Point>& points, milliseconds gap);
+    // COUNT left clicks at one point, 120 ms apart: 2 a double click, 3 a triple click.
+    void multi_click(WindowId window, Point at, int count);
     // Press at the first point, move through the others, release at the last.
     void drag(WindowId window, const std::vector<Point>& path, int button = 1);
 
@@ -81,10 +92,18 @@ public:
     enum class TextLayout { line, block, sparse };
     std::string read_text(const Image& image, const Rect& area, const std::string& name,
                           TextLayout layout = TextLayout::line);
+    // The words in a part of a screenshot with their boxes in the screenshot, read as sparse
+    // text in black and white: to find a label, and the field or button beside it.
+    std::vector<Word> read_words(const Image& image, const Rect& area, const std::string& name);
 
     std::filesystem::path screenshot_path(const std::string& name) const;
 
-private:
+  private:
+    enum class OcrShades { grey, softened_grey, black_and_white };
+    std::filesystem::path write_ocr_image(const Image& image, const Rect& area,
+                                          const std::string& name, OcrShades shades) const;
+    std::string tesseract(const std::filesystem::path& path,
+                          const std::vector<std::string>& options);
     CommandResult xdotool(const std::vector<std::string>& arguments,
                           milliseconds timeout = patience);
     void xdotool_or_throw(const std::vector<std::string>& arguments,

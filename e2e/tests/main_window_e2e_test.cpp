@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -154,6 +156,21 @@ class MainWindowE2eTest : public E2eTest {
         return now;
     }
 
+    // The generation, box and cell counts that the Status line shows, as OCR reads them (a lone
+    // 0 may come out as a letter O); fewer than three when it read less.
+    std::vector<long> status_counts(WindowId window, const std::string& name) {
+        const Image shot = desktop().screenshot(window, name);
+        std::string text =
+            desktop().read_text(shot, {client_.x, client_.y, 400, status_height}, name);
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const std::size_t before = text.find_last_not_of(' ', i - 1);
+            if ((text[i] == 'O' || text[i] == 'o') && before != std::string::npos &&
+                text[before] == ':')
+                text[i] = '0';
+        }
+        return numbers_in(text);
+    }
+
     ChildProcess* morvel_ = nullptr;
     Rect client_;
 };
@@ -218,9 +235,128 @@ TEST_F(MainWindowE2eTest, CellsDrawnWithClicksAndADragStepAsTheEngineStepsThem) 
     EXPECT_EQ(next, pattern_of(expected_next, block));
 }
 
+// Clicks at a person's pace each toggle a cell, however close in time and space, except the
+// second press of a double click: the main window's class asks for double clicks, and no
+// handler takes them, so a double click toggles its cell once and a triple click twice.
+TEST_F(MainWindowE2eTest, ClicksAtAPersonsPaceEachToggleACell) {
+    const WindowId window = start_morvel();
+    struct Row {
+        const char* name;
+        std::vector<Cell> cells;  // clicked in this order
+        int clicks_each;          // 1, or 2 and 3 for a double and a triple click
+        milliseconds gap;
+        Cells expected;
+    };
+    const Cells glider{{21, 10}, {22, 11}, {20, 12}, {21, 12}, {22, 12}};
+    const std::vector<Row> rows = {
+        {"a glider's cells 150 ms apart",
+         {glider.begin(), glider.end()},
+         1,
+         milliseconds(150),
+         glider},
+        {"a row of neighbours 100 ms apart",
+         {{30, 11}, {31, 11}, {32, 11}, {33, 11}, {34, 11}},
+         1,
+         milliseconds(100),
+         {{30, 11}, {31, 11}, {32, 11}, {33, 11}, {34, 11}}},
+        {"a double click", {{46, 11}}, 2, milliseconds(0), {{46, 11}}},
+        {"a triple click", {{50, 11}}, 3, milliseconds(0), {}},
+    };
+    static_assert(status_height / start_cell_pixels < 10);
+    Cells expected;
+    for (const Row& row : rows) {
+        std::vector<Point> points;
+        for (const Cell& cell : row.cells)
+            points.push_back(at_cell(cell));
+        if (row.clicks_each == 1) {
+            desktop().clicks(window, points, row.gap);
+        } else {
+            desktop().multi_click(window, points.front(), row.clicks_each);
+        }
+        expected.insert(row.expected.begin(), row.expected.end());
+    }
+    const PlaneBlock block = below_status(60, 8);
+    std::vector<std::string> shown;
+    desktop().wait_for_screen(window, "clicked", [&](const Image& shot) {
+        return (shown = read_cells(shot, block.cells, background_white)) ==
+               pattern_of(expected, block);
+    });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const Cell& cell : row.cells) {
+            EXPECT_EQ(cells_of(shown, block).contains(cell), row.expected.contains(cell))
+                << cell.first << "," << cell.second;
+        }
+    }
+}
+
+// The Status line reads the plane's counts after each change, whichever window the change
+// repainted: Randomize, cells clicked, Clear, Open and a Benchmark.
+TEST_F(MainWindowE2eTest, TheStatusLineShowsThePlanesCountsAfterEachChange) {
+    start_window_manager(WindowManagerKind::openbox);
+    const WindowId window = start_morvel();
+    const std::string blinker = (work_directory() / "blinker.lif").string();
+    std::ofstream(blinker, std::ios::binary) << "#R 0 0\r\n0 0\r\n1 0\r\n2 0\r\n";
+    // What the line must read: generations, boxes (nullopt: any number above 0) and cells.
+    struct Expected {
+        long generations;
+        std::optional<long> boxes;
+        std::optional<long> cells;  // nullopt: more than the cells clicked
+    };
+    const auto expect_counts = [&](const std::string& name, Expected expected) {
+        std::vector<long> counts;
+        const auto matches = [&] {
+            counts = status_counts(window, name);
+            return counts.size() == 3 && counts[0] == expected.generations &&
+                   (expected.boxes ? counts[1] == *expected.boxes : counts[1] > 0) &&
+                   (expected.cells ? counts[2] == *expected.cells : counts[2] > 5);
+        };
+        EXPECT_TRUE(wait_until(matches, milliseconds(10000), milliseconds(200)))
+            << name << ": " << ::testing::PrintToString(counts);
+    };
+
+    desktop().type("c");  // View Cellcount
+    expect_counts("cell-count-on", {0, 0, 0});
+    std::vector<Point> glider;
+    for (const Cell& cell : {Cell{21, 10}, {22, 11}, {20, 12}, {21, 12}, {22, 12}})
+        glider.push_back(at_cell(cell));
+    desktop().clicks(window, glider, milliseconds(150));
+    expect_counts("clicked", {0, std::nullopt, 5});
+    desktop().type("!");
+    expect_counts("randomized", {0, std::nullopt, std::nullopt});
+    desktop().type("C");
+    expect_counts("cleared", {0, 0, 0});
+
+    desktop().type("l");
+    const WindowId chooser = desktop().wait_for_window("^Open life pattern$", morvel_->pid());
+    desktop().focus(chooser);
+    desktop().type(blinker);
+    desktop().key({"Return"});
+    ASSERT_TRUE(desktop().wait_for_title(window, "Morvel - blinker.lif"));
+    expect_counts("opened", {0, std::nullopt, 3});
+
+    desktop().type("B");
+    const WindowId benchmark = desktop().wait_for_window("^Benchmark$", morvel_->pid());
+    desktop().focus(benchmark);
+    desktop().key({"Tab", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    desktop().type("100");
+    desktop().key({"Return"});
+    const WindowId report = desktop().wait_for_window("^Morvel$", morvel_->pid());
+    desktop().focus(report);
+    desktop().key({"Return"});
+    ASSERT_TRUE(desktop().wait_for_no_window("^Morvel$", morvel_->pid()));
+    desktop().focus(benchmark);
+    desktop().key({"Escape"});
+    ASSERT_TRUE(desktop().wait_for_no_window("^Benchmark$", morvel_->pid()));
+    expect_counts("benchmarked", {100, std::nullopt, 3});
+}
+
 TEST_F(MainWindowE2eTest, GoHideAndStopThroughKeys) {
     const WindowId window = start_morvel();
-    desktop().type("!");
+    // A soup that stays busy for the whole test: one Randomize at this scale scatters about one
+    // cell in 32, which dies down within a few hundred generations into blocks and blinkers
+    // whose picture may come back after an even number of them.
+    desktop().type("!!!!!!!!");
     const std::vector<std::string> random = plane_below_status(window, "random");
     ASSERT_FALSE(cells_of(random, below_status()).empty());
 
@@ -230,18 +366,33 @@ TEST_F(MainWindowE2eTest, GoHideAndStopThroughKeys) {
         wait_until([&] { return (running = plane_below_status(window, "running")) != random; },
                    milliseconds(10000), milliseconds(200)));
 
-    // Hidden: the run goes on (the process works) but the picture stays as it was.
+    // Hidden: the picture stays as it was while the run goes on, as the Status line counts
+    // (its text changes; a hidden run of a plane that has died down uses too little CPU time to
+    // be seen in the process's ticks).
     desktop().type("h");
     const std::vector<std::string> hidden = still_plane(window, "hidden");
-    const long hidden_ticks = morvel_->cpu_ticks();
-    sleep_for(milliseconds(1000));
+    const auto status_ink = [&](const std::string& name) {
+        const Image shot = desktop().screenshot(window, name);
+        std::vector<bool> ink;
+        for (int y = client_.y; y < client_.y + status_height; ++y) {
+            for (int x = client_.x; x < client_.x + std::min(400, client_.width); ++x) {
+                const Color c = shot.at(x, y);
+                ink.push_back(c.red + c.green + c.blue < 3 * 128);
+            }
+        }
+        return ink;
+    };
+    const std::vector<bool> hidden_status = status_ink("hidden-status");
+    EXPECT_TRUE(wait_until([&] { return status_ink("hidden-later-status") != hidden_status; },
+                           milliseconds(10000), milliseconds(200)));
     EXPECT_EQ(plane_below_status(window, "hidden-later"), hidden);
-    EXPECT_GT(morvel_->cpu_ticks(), hidden_ticks);
 
-    // Shown again: the whole plane is redrawn as the run goes on.
+    // Shown again: the whole plane is redrawn, and drawn on as the run goes on.
     desktop().type("h");
     std::vector<std::string> shown;
     EXPECT_TRUE(wait_until([&] { return (shown = plane_below_status(window, "shown")) != hidden; },
+                           milliseconds(10000), milliseconds(200)));
+    EXPECT_TRUE(wait_until([&] { return plane_below_status(window, "shown-later") != shown; },
                            milliseconds(10000), milliseconds(200)));
 
     desktop().type("g");
