@@ -6,7 +6,16 @@
 #     Qt); their tests and benchmarks, and a program's main.cpp, may also use the core's public
 #     headers and the backends;
 #   - platform/core/ never includes a backend; platform/core/internal/ is included only from
-#     platform/core/.
+#     platform/core/;
+#   - runner/, bench/ and fuzz/ work without a window: they use only base/, engine/ and patterns/
+#     (and no Qt);
+#   - e2e/ drives the real programs from outside, through X: it uses none of the window system or
+#     the program's layers, only base/, engine/ and patterns/ to work out what the screen should
+#     show, and Qt to read screenshots;
+#   - desktop/ uses the program's layers as they do (the interface headers of platform/, no Qt),
+#     and its tests the end-to-end kit of e2e/support/;
+#   - no layer uses runner/, bench/, fuzz/, e2e/ or desktop/, and none of those uses another,
+#     except as just said.
 # Run as: cmake -DROOT=<source folder> -P layer_check.cmake
 
 if(NOT ROOT)
@@ -15,6 +24,8 @@ endif()
 
 set(program_layers "framework|display|app")
 set(window_system "platform|${program_layers}")
+set(tool_folders runner bench fuzz e2e desktop)
+list(JOIN tool_folders "|" tools)
 set(violations "")
 
 function(forbid file include pattern why)
@@ -31,6 +42,10 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/framework/*.h" "${ROOT}/framework/*.cpp"
   "${ROOT}/display/*.h" "${ROOT}/display/*.cpp"
   "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+foreach(folder IN LISTS tool_folders)
+  file(GLOB_RECURSE tool_sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  list(APPEND sources ${tool_sources})
+endforeach()
 
 set(checked 0)
 foreach(file IN LISTS sources)
@@ -48,18 +63,24 @@ foreach(file IN LISTS sources)
       set(qt TRUE)
     endif()
 
+    # The folders of runner/, bench/, fuzz/, e2e/ and desktop/ other than the file's own.
+    string(REGEX REPLACE "/.*$" "" layer "${file}")
+    set(other_tools "${tool_folders}")
+    list(REMOVE_ITEM other_tools "${layer}")
+    list(JOIN other_tools "|" other_tools)
+
     if(file MATCHES "^base/")
-      forbid("${file}" "${include}" "^(engine|patterns|${window_system})/" "base/ is below every layer")
+      forbid("${file}" "${include}" "^(engine|patterns|${window_system}|${tools})/" "base/ is below every layer")
     elseif(file MATCHES "^engine/")
-      forbid("${file}" "${include}" "^(patterns|${window_system})/" "the engine uses no layer above it")
+      forbid("${file}" "${include}" "^(patterns|${window_system}|${tools})/" "the engine uses no layer above it")
     elseif(file MATCHES "^patterns/")
-      forbid("${file}" "${include}" "^(${window_system})/" "patterns/ uses nothing of the window system")
+      forbid("${file}" "${include}" "^(${window_system}|${tools})/" "patterns/ uses only base/ and engine/")
     elseif(file MATCHES "^platform/core/")
       forbid("${file}" "${include}" "^platform/(headless|qt|demo|tests|bench)/" "the core never uses a backend")
-      forbid("${file}" "${include}" "^(${program_layers})/" "the window system is below the program")
+      forbid("${file}" "${include}" "^(${program_layers}|${tools})/" "the window system is below the program")
     elseif(file MATCHES "^platform/")
       forbid("${file}" "${include}" "^platform/core/internal/" "only the core's own files share its internals")
-      forbid("${file}" "${include}" "^(${program_layers})/" "the window system is below the program")
+      forbid("${file}" "${include}" "^(${program_layers}|${tools})/" "the window system is below the program")
       if(file MATCHES "^platform/headless/")
         forbid("${file}" "${include}" "^platform/qt/" "the headless backend does not use the Qt one")
       endif()
@@ -69,8 +90,14 @@ foreach(file IN LISTS sources)
       if(file MATCHES "^platform/demo/" AND NOT test_or_main)
         forbid("${file}" "${include}" "^platform/(core|headless|qt|tests|bench)/" "a program uses only the interface headers")
       endif()
-    else()  # framework/, display/, app/
-      string(REGEX REPLACE "/.*$" "" layer "${file}")
+    elseif(file MATCHES "^(runner|bench|fuzz)/")
+      forbid("${file}" "${include}" "^(${window_system}|${other_tools})/" "${layer}/ uses only base/, engine/ and patterns/")
+      if(qt)
+        set(violations "${violations}\n  ${file}: ${include} (${layer}/ works without Qt)")
+      endif()
+    elseif(file MATCHES "^e2e/")
+      forbid("${file}" "${include}" "^(${window_system}|${other_tools})/" "e2e/ drives the programs from outside, through X")
+    else()  # framework/, display/, app/, desktop/
       if(NOT test_or_main)
         forbid("${file}" "${include}" "^platform/.+/" "a program layer uses only the interface headers of platform/")
       endif()
@@ -80,10 +107,17 @@ foreach(file IN LISTS sources)
       elseif(layer STREQUAL "display")
         forbid("${file}" "${include}" "^app/" "display/ is below app/")
       endif()
+      if(NOT layer STREQUAL "desktop")
+        forbid("${file}" "${include}" "^(${tools})/" "the program's layers are below runner/, bench/, fuzz/, e2e/ and desktop/")
+      elseif(file MATCHES "^desktop/tests/")
+        forbid("${file}" "${include}" "^(runner|bench|fuzz|e2e/tests)/" "the tests of desktop/ use only the end-to-end kit besides the program")
+      else()
+        forbid("${file}" "${include}" "^(${other_tools})/" "desktop/ uses only the program's layers")
+      endif()
     endif()
 
-    if(qt AND NOT test_or_main AND NOT file MATCHES "^platform/qt/")
-      set(violations "${violations}\n  ${file}: ${include} (only platform/qt/ uses Qt)")
+    if(qt AND NOT test_or_main AND NOT file MATCHES "^(platform/qt|e2e|runner|bench|fuzz)/")
+      set(violations "${violations}\n  ${file}: ${include} (only platform/qt/ and e2e/ use Qt)")
     endif()
   endforeach()
 endforeach()

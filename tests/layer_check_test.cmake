@@ -17,7 +17,22 @@ set(crossings
   "display/status.cpp: app/main_window.h"
   "platform/core/gdi.cpp: platform/qt/qt_backend.h"
   "platform/qt/view.cpp: platform/core/internal/core_state.h"
-  "platform/headless/driver.cpp: platform/core/internal/names.h")
+  "platform/headless/driver.cpp: platform/core/internal/names.h"
+  "patterns/reader.cpp: fuzz/fuzz_support.h"
+  "app/main.cpp: runner/runner_ui.h"
+  "platform/qt/view.cpp: e2e/support/x_server.h"
+  "runner/main.cpp: platform/win_user.h"
+  "bench/step_bench.cpp: display/cell_renderer.h"
+  "bench/step_bench.cpp: QElapsedTimer"
+  "fuzz/reader_target.cpp: runner/runner_options.h"
+  "fuzz/reader_target.cpp: app/settings.h"
+  "e2e/support/screen.cpp: platform/core/core.h"
+  "e2e/support/screen.cpp: desktop/icon.h"
+  "e2e/tests/run_test.cpp: app/main_window.h"
+  "desktop/icon_png.cpp: e2e/support/screen.h"
+  "desktop/icon_png.cpp: QPainter"
+  "desktop/tests/install_test.cpp: bench/step_bench.h"
+  "desktop/tests/install_test.cpp: e2e/tests/run_test.h")
 set(allowed
   "app/main.cpp: platform/qt/qt_program.h"
   "framework/window.cpp: platform/win_user.h"
@@ -25,7 +40,19 @@ set(allowed
   "app/bench/run_bench.cpp: platform/headless/headless_backend.h"
   "platform/core/gdi.cpp: platform/core/internal/core_state.h"
   "platform/qt/view.cpp: platform/core/core.h"
-  "patterns/reader.cpp: engine/life_plane.h")
+  "patterns/reader.cpp: engine/life_plane.h"
+  "runner/main.cpp: patterns/pattern_reader.h"
+  "runner/main.cpp: engine/engine_ui.h"
+  "runner/main.cpp: base/replace_file.h"
+  "bench/step_bench.cpp: engine/life_plane.h"
+  "bench/step_bench.cpp: benchmark/benchmark.h"
+  "fuzz/reader_target.cpp: fuzz/fuzz_support.h"
+  "fuzz/reader_target.cpp: patterns/pattern_reader.h"
+  "e2e/support/screen.cpp: QImage"
+  "e2e/tests/run_test.cpp: engine/generation_step.h"
+  "e2e/tests/run_test.cpp: e2e/support/screen.h"
+  "desktop/icon_png.cpp: app/program_icon.h"
+  "desktop/tests/install_test.cpp: e2e/support/screen.h")
 
 foreach(crossing IN LISTS crossings)
   string(FIND "${output}" "${crossing} (" found)

@@ -1,2 +1,3 @@
 #include <QWidget>
 #include "engine/life_plane.h"
+#include "fuzz/fuzz_support.h"

@@ -1,0 +1,3 @@
+#include "e2e/support/screen.h"
+#include "app/program_icon.h"
+#include <QPainter>

@@ -1,0 +1,3 @@
+#include "platform/core/core.h"
+#include "desktop/icon.h"
+#include <QImage>
