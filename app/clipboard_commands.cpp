@@ -66,13 +66,14 @@ bool plane_has_live_cells() {
 }
 
 // The middle of the live cells' bounding box, as offsets from (x, y); the cells lie near that
-// cell, so their offsets are taken as signed 32-bit values, across the plane's seam too.
+// cell, so their offsets are taken as signed 32-bit values, across the plane's seam too. None
+// when there is no live cell.
 struct Middle {
     std::int64_t x = 0;
     std::int64_t y = 0;
 };
 
-Middle middle_of_live_cells(std::uint32_t x, std::uint32_t y) {
+std::optional<Middle> middle_of_live_cells(std::uint32_t x, std::uint32_t y) {
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
     std::int64_t top = left;
     std::int64_t right = std::numeric_limits<std::int64_t>::min();
@@ -93,13 +94,15 @@ Middle middle_of_live_cells(std::uint32_t x, std::uint32_t y) {
         }
     }
     if (left > right) {
-        return {};
+        return std::nullopt;
     }
-    return {(left + right) / 2, (top + bottom) / 2};
+    return Middle{(left + right) / 2, (top + bottom) / 2};
 }
 
+constexpr const char* no_pattern_message = "The clipboard holds no pattern that can be read";
+
 std::string unreadable_clipboard_message(const PatternLoad& load) {
-    std::string text = "The clipboard holds no pattern that can be read";
+    std::string text = no_pattern_message;
     if (load.format != PatternFormat::lif) {
         text += "\n";
         if (load.error.line != 0) {
@@ -143,12 +146,18 @@ void MainWindow::paste_command() {
     clear_plane();
     PatternLoad load;
     bool read = load_pattern_text(*text, clipboard_name, target_x, target_y, load);
-    const Middle middle = middle_of_live_cells(target_x, target_y);
+    const std::optional<Middle> middle = middle_of_live_cells(target_x, target_y);
     restore_edit_state(before);
+    // Any text reads as ".lif" text; one that gives no live cell is no pattern.
+    if (read && !middle) {
+        mark_all_changed(1);
+        MessageBox(hwnd, no_pattern_message, "Morvel", MB_OK);
+        return;
+    }
     if (read) {
         read = load_pattern_text(*text, clipboard_name,
-                                 target_x - static_cast<std::uint32_t>(middle.x),
-                                 target_y - static_cast<std::uint32_t>(middle.y), load);
+                                 target_x - static_cast<std::uint32_t>(middle->x),
+                                 target_y - static_cast<std::uint32_t>(middle->y), load);
     }
     if (!read) {
         restore_edit_state(before);

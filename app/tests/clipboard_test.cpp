@@ -144,6 +144,8 @@ TEST_F(ClipboardTest, TextThatIsNoPatternIsRefusedAndTheCellsStay) {
          "The clipboard holds no pattern that can be read\nLine 2"},
         {"HexagonalRule", "x = 1, y = 1, rule = B2/S34H\no!\n",
          "The clipboard holds no pattern that can be read"},
+        {"PlainWords", "hello there\nnot a pattern\n",
+         "The clipboard holds no pattern that can be read"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
