@@ -25,7 +25,8 @@ const char using_help_text[] =
     "# Using Help\n\n"
     "This window shows the program's help document.\n\n"
     "- Scroll with the scroll bar, the mouse wheel or the Page Up and Page Down keys.\n"
-    "- Click an underlined link to go to the topic it names.\n"
+    "- Click an underlined link to go to the topic it names, and Back to return to the page "
+    "before.\n"
     "- Close the window when you are done; the program asks for it again when you press F1 or "
     "choose Contents from its Help menu.\n";
 
