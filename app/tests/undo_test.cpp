@@ -2,6 +2,9 @@
 // again with the plane compared exactly, runs that give the same figures again after an undo, the
 // menu's marks, and the bounds of the history.
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -123,6 +126,20 @@ const ChangeCase changes[] = {
          };
      }},
     {"Randomize", [] { return std::vector<Step>{keys("!")}; }},
+    {"OpenedFile",
+     [] {
+         const std::filesystem::path file =
+             std::filesystem::temp_directory_path() /
+             ("morvel-undo-open-" + std::to_string(::getpid()) + ".rle");
+         std::ofstream(file) << "#N Opened\nx = 3, y = 1, rule = B36/S23\n3o!\n";
+         return std::vector<Step>{
+             [file](platform::HeadlessBackend& b) {
+                 b.answer_file_dialog({file.string(), 1, {}});
+             },
+             menu(command::open),
+             at_idle([file] { std::filesystem::remove(file); }),
+         };
+     }},
     {"Clear", [] { return std::vector<Step>{keys("C")}; }},
     {"SingleStepsInARow",
      [] {
