@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/edit_history.h"
+#include "app/live_cell_bounds.h"
 #include "app/main_window.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
@@ -65,38 +66,18 @@ bool plane_has_live_cells() {
     return false;
 }
 
-// The middle of the live cells' bounding box, as offsets from (x, y); the cells lie near that
-// cell, so their offsets are taken as signed 32-bit values, across the plane's seam too. None
-// when there is no live cell.
+// The middle of the live cells' bounding box, as offsets from (x, y); none when no cell is live.
 struct Middle {
     std::int64_t x = 0;
     std::int64_t y = 0;
 };
 
 std::optional<Middle> middle_of_live_cells(std::uint32_t x, std::uint32_t y) {
-    std::int64_t left = std::numeric_limits<std::int64_t>::max();
-    std::int64_t top = left;
-    std::int64_t right = std::numeric_limits<std::int64_t>::min();
-    std::int64_t bottom = right;
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        for (unsigned row = 0; row < 8; ++row) {
-            for (unsigned column = 0; column < 8; ++column) {
-                if (!box_test_bit(box, column, row)) {
-                    continue;
-                }
-                const std::int64_t cx = static_cast<std::int32_t>(box->x + column - x);
-                const std::int64_t cy = static_cast<std::int32_t>(box->y + row - y);
-                left = std::min(left, cx);
-                right = std::max(right, cx);
-                top = std::min(top, cy);
-                bottom = std::max(bottom, cy);
-            }
-        }
-    }
-    if (left > right) {
+    const std::optional<CellBounds> bounds = live_cell_bounds(x, y);
+    if (!bounds) {
         return std::nullopt;
     }
-    return Middle{(left + right) / 2, (top + bottom) / 2};
+    return Middle{(bounds->left + bounds->right) / 2, (bounds->top + bounds->bottom) / 2};
 }
 
 constexpr const char* no_pattern_message = "The clipboard holds no pattern that can be read";

@@ -22,24 +22,22 @@ void end_drag(MainWindow& window) {
 }  // namespace
 
 void MainWindow::undo_command() {
-    if (!edit_history.can_undo()) {
-        return;
-    }
-    stop_run();
-    end_drag(*this);
-    if (const std::optional<EditState> previous = edit_history.undo(capture_edit_state())) {
-        restore_state(*previous);
+    if (edit_history.can_undo()) {
+        stop_run();
+        end_drag(*this);
+        if (const std::optional<EditState> previous = edit_history.undo(capture_edit_state())) {
+            restore_state(*previous);
+        }
     }
 }
 
 void MainWindow::redo_command() {
-    if (!edit_history.can_redo()) {
-        return;
-    }
-    stop_run();
-    end_drag(*this);
-    if (const std::optional<EditState> next = edit_history.redo(capture_edit_state())) {
-        restore_state(*next);
+    if (edit_history.can_redo()) {
+        stop_run();
+        end_drag(*this);
+        if (const std::optional<EditState> next = edit_history.redo(capture_edit_state())) {
+            restore_state(*next);
+        }
     }
 }
 

@@ -31,31 +31,27 @@ bool EditHistory::record_generations(EditState before) {
 }
 
 std::optional<EditState> EditHistory::undo(EditState current) {
-    generations_open_ = false;
-    if (undo_.empty()) {
-        return std::nullopt;
-    }
-    EditState previous = std::move(undo_.back());
-    undo_.pop_back();
-    bytes_ -= previous.memory_bytes();
-    bytes_ += current.memory_bytes();
-    redo_.push_back(std::move(current));
-    keep_within_bounds();
-    return previous;
+    return take_step(undo_, redo_, std::move(current));
 }
 
 std::optional<EditState> EditHistory::redo(EditState current) {
+    return take_step(redo_, undo_, std::move(current));
+}
+
+// The newest step of `from` is the state to put back; `current` goes to `to`, to come back to.
+std::optional<EditState> EditHistory::take_step(std::deque<EditState>& from,
+                                                std::deque<EditState>& to, EditState current) {
     generations_open_ = false;
-    if (redo_.empty()) {
+    if (from.empty()) {
         return std::nullopt;
     }
-    EditState next = std::move(redo_.back());
-    redo_.pop_back();
-    bytes_ -= next.memory_bytes();
+    EditState taken = std::move(from.back());
+    from.pop_back();
+    bytes_ -= taken.memory_bytes();
     bytes_ += current.memory_bytes();
-    undo_.push_back(std::move(current));
+    to.push_back(std::move(current));
     keep_within_bounds();
-    return next;
+    return taken;
 }
 
 void EditHistory::clear() {

@@ -51,6 +51,8 @@ class EditHistory {
     void clear();
 
   private:
+    std::optional<EditState> take_step(std::deque<EditState>& from, std::deque<EditState>& to,
+                                       EditState current);
     void keep_within_bounds();
 
     std::size_t max_steps_;

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <optional>
 
+#include "app/live_cell_bounds.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
 #include "display/companion_windows.h"
@@ -16,39 +17,6 @@
 namespace morvel {
 namespace {
 
-// The live cells' bounding box, as offsets from the view's origin taken as signed 32-bit values
-// (a pattern far across the plane's seam comes out whole).
-struct Bounds {
-    std::int64_t left = std::numeric_limits<std::int64_t>::max();
-    std::int64_t top = std::numeric_limits<std::int64_t>::max();
-    std::int64_t right = std::numeric_limits<std::int64_t>::min();
-    std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
-    bool empty() const { return left > right; }
-};
-
-Bounds live_cell_bounds() {
-    Bounds bounds;
-    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
-        if ((box->cells[0] | box->cells[1]) == 0) {
-            continue;
-        }
-        for (unsigned row = 0; row < 8; ++row) {
-            for (unsigned column = 0; column < 8; ++column) {
-                if (!box_test_bit(box, column, row)) {
-                    continue;
-                }
-                const std::int64_t x = static_cast<std::int32_t>(box->x + column - view_x);
-                const std::int64_t y = static_cast<std::int32_t>(box->y + row - view_y);
-                bounds.left = std::min(bounds.left, x);
-                bounds.right = std::max(bounds.right, x);
-                bounds.top = std::min(bounds.top, y);
-                bounds.bottom = std::max(bounds.bottom, y);
-            }
-        }
-    }
-    return bounds;
-}
-
 // Cells that `pixels` show whole at scale s; below 1x1 a block may start up to a pixel's cells
 // before the view's origin, so one pixel's worth is kept back.
 std::int64_t whole_cells(int pixels, int s) {
@@ -59,10 +27,11 @@ std::int64_t whole_cells(int pixels, int s) {
 }  // namespace
 
 void MainWindow::fit_pattern_command() {
-    const Bounds bounds = live_cell_bounds();
-    if (bounds.empty()) {
+    const std::optional<CellBounds> found = live_cell_bounds(view_x, view_y);
+    if (!found) {
         return;
     }
+    const CellBounds& bounds = *found;
     int status_height = 0;
     if (status_hwnd) {
         RECT status;
