@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,16 +81,16 @@ std::optional<Middle> middle_of_live_cells(std::uint32_t x, std::uint32_t y) {
 
 constexpr const char* no_pattern_message = "The clipboard holds no pattern that can be read";
 
-std::string unreadable_clipboard_message(const PatternLoad& load) {
-    std::string text = no_pattern_message;
-    if (load.format != PatternFormat::lif) {
-        text += "\n";
-        if (load.error.line != 0) {
-            text += "Line " + std::to_string(load.error.line) + ": ";
-        }
-        text += describe_refusal(load.error);
+// As Open says it of a file: the line and what is wrong with it, or why the text was refused.
+std::string unreadable_clipboard_message(const PatternReadError& error) {
+    const std::string text = std::string(no_pattern_message) + "\n";
+    const bool refused_line = error.failure == PatternReadFailure::malformed ||
+                              error.failure == PatternReadFailure::unsupported_rule ||
+                              error.failure == PatternReadFailure::too_many_cells;
+    if (refused_line && error.line != 0 && error.included_from.empty()) {
+        return text + "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
     }
-    return text;
+    return text + describe_read_error(error);
 }
 
 }  // namespace
@@ -107,48 +106,65 @@ void MainWindow::copy_command() {
     CloseClipboard();
 }
 
-// The pattern is read twice: once on an empty plane, to find its middle, then onto the plane
-// where it goes. A text that cannot be read leaves the plane, the rule and the texts as they
-// were. A pattern pasted on a plane with live cells keeps the plane's rule, texts and title.
+// The text is checked whole first, so that one that is no pattern changes nothing. The formats
+// shared on the web are placed with their middle on the cell; a ".lif" text places its blocks
+// from the cell it is given, so it is placed once on an empty plane to find its middle. A
+// pattern pasted on a plane with live cells keeps the plane's rule, texts and title.
 void MainWindow::paste_command() {
     const std::optional<std::string> text = clipboard_text(hwnd);
     if (!text || text->empty()) {
         MessageBox(hwnd, "The clipboard holds no text", "Morvel", MB_OK);
         return;
     }
+    CheckedPattern pattern;
+    PatternReadError error;
+    if (!check_pattern_text(*text, clipboard_name, pattern, error)) {
+        MessageBox(hwnd, unreadable_clipboard_message(error).c_str(), "Morvel", MB_OK);
+        return;
+    }
     const POINT point = zoom_point();
-    const std::uint32_t target_x =
+    std::uint32_t target_x =
         view_x + static_cast<std::uint32_t>(shift_down(point.x, scale_shift - 1));
-    const std::uint32_t target_y =
+    std::uint32_t target_y =
         view_y + static_cast<std::uint32_t>(shift_down(point.y, scale_shift - 1));
 
     EditState before = capture_edit_state();
     const bool onto_empty_plane = !plane_has_live_cells();
-    clear_plane();
-    PatternLoad load;
-    bool read = load_pattern_text(*text, clipboard_name, target_x, target_y, load);
-    const std::optional<Middle> middle = middle_of_live_cells(target_x, target_y);
-    restore_edit_state(before);
-    // Any text reads as ".lif" text; one that gives no live cell is no pattern.
-    if (read && !middle) {
+    std::optional<Middle> middle = Middle{};
+    if (pattern.format == PatternFormat::lif) {
+        clear_plane();
+        const bool placed = place_pattern(pattern, target_x, target_y, error);
+        middle = middle_of_live_cells(target_x, target_y);
+        restore_edit_state(before);
+        if (!placed) {
+            mark_all_changed(1);
+            if (error.failure != PatternReadFailure::out_of_memory) {
+                MessageBox(hwnd, unreadable_clipboard_message(error).c_str(), "Morvel", MB_OK);
+            }
+            return;
+        }
+    } else if (pattern.cells == 0) {
+        middle.reset();
+    }
+    if (!middle) {
         mark_all_changed(1);
         MessageBox(hwnd, no_pattern_message, "Morvel", MB_OK);
         return;
     }
-    if (read) {
-        read = load_pattern_text(*text, clipboard_name,
-                                 target_x - static_cast<std::uint32_t>(middle->x),
-                                 target_y - static_cast<std::uint32_t>(middle->y), load);
-    }
-    if (!read) {
+    target_x -= static_cast<std::uint32_t>(middle->x);
+    target_y -= static_cast<std::uint32_t>(middle->y);
+    if (!place_pattern(pattern, target_x, target_y, error)) {
+        // What a box that could not be had left half placed goes; the failure has been told.
         restore_edit_state(before);
         mark_all_changed(1);
-        if (load.error.failure != PatternReadFailure::out_of_memory) {
-            MessageBox(hwnd, unreadable_clipboard_message(load).c_str(), "Morvel", MB_OK);
+        if (error.failure != PatternReadFailure::out_of_memory) {
+            MessageBox(hwnd, unreadable_clipboard_message(error).c_str(), "Morvel", MB_OK);
         }
         return;
     }
     if (onto_empty_plane) {
+        PatternLoad load;
+        load.rule = pattern_rule(pattern);
         SetWindowText(hwnd, loaded_pattern_title(load, clipboard_name).c_str());
     } else {
         restore_rule_colours_and_texts(before);
