@@ -68,6 +68,12 @@ inline Box* box_index_find(uint32_t origin_x, uint32_t origin_y) {
     }
 }
 
+// Starts loading the slot where a lookup of the origin begins, for a lookup a little later.
+inline void box_index_prefetch(uint32_t origin_x, uint32_t origin_y) {
+    __builtin_prefetch(&box_index.entries[box_index_home(box_index_key(origin_x, origin_y),
+                                                         box_index.slot_count)]);
+}
+
 // Makes room for `boxes` boxes in the index; false when the memory cannot be had (the index is
 // unchanged then).
 bool reserve_box_index(uint32_t boxes);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/box.h"
+#include "engine/box_index.h"
 #include "engine/life_plane.h"
 #include "engine/link_pass.h"
 #include "engine/next_state_pass.h"
@@ -51,12 +52,43 @@ namespace morvel {
 
 namespace {
 
-// Releases the boxes listed at the top of m.visits in list order.
+// Starts loading what releasing the box will write: the records it is listed, chained and linked
+// with (their second line, which holds the links) and its slot of the box index.
+void prefetch_release(const Box* box) {
+    for (const Box* other : {box->list_prev, box->list_next, box->hash_prev, box->hash_next,
+                             box->up, box->down, box->left, box->right}) {
+        if (other != nullptr) {
+            __builtin_prefetch(reinterpret_cast<const char*>(other) + 64, 1);
+        }
+    }
+    box_index_prefetch(box->x, box->y);
+}
+
+// Releases the boxes listed at the top of m.visits in list order. On a big plane
+// (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records
+// and an index slot, so the records of the boxes some places ahead are loaded early, and then what
+// they will write.
 [[gnu::noinline]] void release_listed(uint32_t count) {
     StepMirror& m = step_mirror;
     uint32_t* const listed = m.visits + (m.capacity - count);
     sort_into_list_order(listed, count);
+    if (!boxes_far_apart(m)) {
+        for (uint32_t i = 0; i < count; ++i) {
+            release_box(m.records[listed[i]]);
+        }
+        return;
+    }
+    constexpr uint32_t records_ahead = 16;
+    constexpr uint32_t neighbours_ahead = 8;
     for (uint32_t i = 0; i < count; ++i) {
+        if (i + records_ahead < count) {
+            const Box* box = m.records[listed[i + records_ahead]];
+            __builtin_prefetch(box, 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
+        }
+        if (i + neighbours_ahead < count) {
+            prefetch_release(m.records[listed[i + neighbours_ahead]]);
+        }
         release_box(m.records[listed[i]]);
     }
 }

@@ -294,6 +294,51 @@ void link_lacking_in_list_order(uint32_t count) {
     }
 }
 
+// On a big plane (boxes_far_apart) the listed boxes, their neighbours and the index slots that
+// find those are far apart in memory; each is loaded some boxes ahead of the one being linked, in
+// the order they are needed: the box's record (its origin and links), then the slots of the side
+// lookups it will make (from its cells and missing links in the mirror), then the records those
+// slots find.
+void prefetch_ahead(uint32_t i) {
+    const StepMirror& m = step_mirror;
+    constexpr uint32_t records_ahead = 12;
+    constexpr uint32_t slots_ahead = 8;
+    constexpr uint32_t neighbours_ahead = 4;
+    // Calls look(x, y) with the origin of each side neighbour the listed box will look up.
+    const auto side_lookups = [&m](uint32_t index, auto&& look) {
+        const Box* box = m.records[index];
+        const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
+        if ((lacking & up_bit) != 0) {
+            look(box->x, box->y - 8);
+        }
+        if ((lacking & down_bit) != 0) {
+            look(box->x, box->y + 8);
+        }
+        if ((lacking & left_bit) != 0) {
+            look(box->x - 8, box->y);
+        }
+        if ((lacking & right_bit) != 0) {
+            look(box->x + 8, box->y);
+        }
+    };
+    if (i + records_ahead < m.link_count) {
+        const Box* box = m.records[m.visits[i + records_ahead]];
+        __builtin_prefetch(box);
+        __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
+    }
+    if (i + slots_ahead < m.link_count) {
+        side_lookups(m.visits[i + slots_ahead],
+                     [](uint32_t x, uint32_t y) { box_index_prefetch(x, y); });
+    }
+    if (i + neighbours_ahead < m.link_count) {
+        side_lookups(m.visits[i + neighbours_ahead], [](uint32_t x, uint32_t y) {
+            if (const Box* found = box_index_find(x, y); found != nullptr) {
+                __builtin_prefetch(reinterpret_cast<const char*>(found) + 64, 1);
+            }
+        });
+    }
+}
+
 }  // namespace
 
 // The list stays as it is: should a creation fail, the next step visits the same boxes again
@@ -318,7 +363,11 @@ void link_listed(uint32_t edited) {
     // Two rounds when a quarter of the boxes or more were edited and are listed.
     if (edited < m.used / 4 || listed < m.used / 4) {
         sort_into_list_order(m.visits, listed);
+        const bool ahead = boxes_far_apart(m);
         for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
+            if (ahead) {
+                prefetch_ahead(i);
+            }
             const uint32_t index = step_mirror.visits[i];
             link_neighbours(index, step_mirror.cells[index]);
         }

@@ -173,6 +173,14 @@ inline bool mirror_box_lacks_neighbour(const StepMirror& m, uint32_t index, uint
     return (needed_links(cells) & m.missing[index]) != 0;
 }
 
+// Whether the plane is big enough that its records and index slots are mostly out of cache, so
+// that the passes that follow links and lookups from box to box load them some boxes ahead: on
+// 263 000 boxes (a 4096 x 4096 soup) that saves a tenth of the run, on 7000 (a glider gun's
+// stream) it costs 3 %.
+inline bool boxes_far_apart(const StepMirror& m) {
+    return m.used > 65536;
+}
+
 // Makes room for mirror indices up to `last_index`; false when the memory cannot be had (the
 // capacity is unchanged then).
 bool reserve_mirror_indices(uint32_t last_index);
