@@ -1,4 +1,4 @@
-// Menus built from the program's menu tables and their item states, and the beep.
+// Menus built from the program's menu tables and their item states.
 
 #include <algorithm>
 #include <cstdlib>
@@ -194,9 +194,4 @@ int GetMenuItemCount(HMENU menu) {
 void DrawMenuBar(HWND window) {
     if (find_window(window))
         notify(window, change_menu);
-}
-
-BOOL MessageBeep(UINT type) {
-    state().backend.beep(type);
-    return TRUE;
 }
