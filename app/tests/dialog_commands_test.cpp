@@ -1,10 +1,12 @@
 // The menu commands and keys that open the dialogs and the help, in the whole program: which
 // dialog opens, whether the run goes on behind it, and what reaches the help viewer.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/benchmark_dialog.h"
+#include "app/command_ids.h"
 #include "app/options_dialog.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
@@ -23,25 +25,22 @@ std::string caption_of(HWND window) {
 
 struct OpeningCase {
     const char* name;
-    const char* event;  // characters typed, or "menu N"
+    Event event;
     const char* caption;
     bool run_goes_on;
 };
 
 const OpeningCase openings[] = {
-    {"KeyO", "O", "Morvel Options", true},
-    {"KeyR", "R", "Morvel Options", true},
-    {"MenuOptions", "menu 105", "Morvel Options", true},
-    {"KeyB", "B", "Benchmark", false},
-    {"MenuBenchmark", "menu 10", "Benchmark", false},
-    {"MenuAbout", "menu 102", "Morvel 1.0", true},
+    {"KeyO", on_keys("O"), "Morvel Options", true},
+    {"KeyR", on_keys("R"), "Morvel Options", true},
+    {"MenuOptions", on_menu(command::options), "Morvel Options", true},
+    {"KeyB", on_keys("B"), "Benchmark", false},
+    {"MenuBenchmark", on_menu(command::benchmark), "Benchmark", false},
+    {"MenuAbout", on_menu(command::about), "Morvel 1.0", true},
 };
 
-Step event_step(const std::string& event) {
-    if (event.rfind("menu ", 0) == 0) {
-        return menu(static_cast<WORD>(std::stoi(event.substr(5))));
-    }
-    return keys(event);
+void PrintTo(const OpeningCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
 class DialogOpening : public ProgramTest, public ::testing::WithParamInterface<OpeningCase> {};
@@ -56,7 +55,7 @@ TEST_P(DialogOpening, OpensItsDialogWithTheRunGoingOnOrStopped) {
                   keys("!"),
                   keys("g"),
                   wait(100),
-                  event_step(c.event),
+                  step_for(c.event),
                   [&](platform::HeadlessBackend& b) {
                       caption = caption_of(b.dialog());
                       state_in_dialog = run_state;
@@ -169,6 +168,10 @@ const HelpCase help_cases[] = {
     {"NeverOpened", {}, TRUE, {}},
     {"NoViewer", {3}, FALSE, {HELP_INDEX}},
 };
+
+void PrintTo(const HelpCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class HelpRequests : public ProgramTest, public ::testing::WithParamInterface<HelpCase> {};
 

@@ -97,6 +97,10 @@ Step at_idle(std::function<void()> check) {
     return Action{[check = std::move(check)](platform::HeadlessBackend&) { check(); }};
 }
 
+Step step_for(const Event& event) {
+    return event.typed ? keys(event.typed) : menu(event.command);
+}
+
 POINT screen_point(POINT client) {
     ClientToScreen(main_hwnd, &client);
     return client;

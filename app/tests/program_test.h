@@ -63,6 +63,22 @@ Step wait(DWORD milliseconds);
 // Runs `check` (assertions, or setting up a state) when the program is idle.
 Step at_idle(std::function<void()> check);
 
+// What a row of a table does to the program: a command of the menu, or characters typed.
+struct Event {
+    WORD command = 0;             // the menu command, or 0
+    const char* typed = nullptr;  // else the characters typed
+
+    bool is_menu(WORD id) const { return !typed && command == id; }
+    bool is_keys(std::string_view characters) const { return typed && characters == typed; }
+};
+constexpr Event on_menu(WORD command) {
+    return Event{command, nullptr};
+}
+constexpr Event on_keys(const char* characters) {
+    return Event{0, characters};
+}
+Step step_for(const Event& event);
+
 // Client point to screen point for the main window, as GetCursorPos reports it.
 POINT screen_point(POINT client);
 

@@ -1,6 +1,7 @@
 // Go, Stop, Hide, Single and refresh through the menu and the keys, the run tick's timer
 // schedule and the menu marks that follow the run state.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,43 +64,40 @@ std::vector<Step> reach(From state) {
 struct Transition {
     const char* name;
     From from;
-    std::string event;  // "menu N" or the characters typed
+    Event event;
     std::uint16_t to;
     std::uint32_t generations;  // computed by the event itself
 };
 
-Step event_step(const std::string& event) {
-    if (event.rfind("menu ", 0) == 0) {
-        return menu(static_cast<WORD>(std::stoi(event.substr(5))));
-    }
-    return keys(event);
-}
-
 const Transition transitions[] = {
-    {"GoStarts", From::stopped, "menu 4", 2, 0},
-    {"GoWhileRunningDoesNothing", From::running, "menu 4", 2, 0},
-    {"GoWhileHiddenDoesNothing", From::hidden, "menu 4", 1, 0},
-    {"HideHides", From::running, "menu 8", 1, 0},
-    {"HideWhileHiddenShows", From::hidden, "menu 8", 2, 0},
+    {"GoStarts", From::stopped, on_menu(command::go), 2, 0},
+    {"GoWhileRunningDoesNothing", From::running, on_menu(command::go), 2, 0},
+    {"GoWhileHiddenDoesNothing", From::hidden, on_menu(command::go), 1, 0},
+    {"HideHides", From::running, on_menu(command::hide), 1, 0},
+    {"HideWhileHiddenShows", From::hidden, on_menu(command::hide), 2, 0},
     // The Hide item is grayed while stopped; its key only re-tunes.
-    {"KeyHWhileStoppedDoesNothing", From::stopped, "h", 0, 0},
-    {"HideWithRequestPendingDoesNothing", From::hidden_with_request, "menu 8", 5, 0},
-    {"StopStopsRunning", From::running, "menu 5", 0, 0},
-    {"StopStopsHidden", From::hidden, "menu 5", 0, 0},
-    {"StopWhileStoppedDoesNothing", From::stopped, "menu 5", 0, 0},
-    {"SingleSteps", From::stopped, "menu 101", 0, 1},
-    {"SingleWhileRunningDoesNothing", From::running, "menu 101", 2, 0},
-    {"SingleWhileHiddenDoesNothing", From::hidden, "menu 101", 1, 0},
-    {"KeyGStarts", From::stopped, "g", 2, 0},
-    {"KeyGStops", From::running, "g", 0, 0},
-    {"KeyGWhileHiddenDoesNothing", From::hidden, "g", 1, 0},
-    {"KeyHHides", From::running, "h", 1, 0},
-    {"KeyHShows", From::hidden, "h", 2, 0},
-    {"KeyOSteps", From::stopped, "o", 0, 1},
-    {"KeyRWhileRunningDoesNothing", From::running, "r", 2, 0},
-    {"ClearStops", From::hidden, "menu 1", 0, 0},
-    {"BenchmarkStops", From::running, "menu 10", 0, 0},
+    {"KeyHWhileStoppedDoesNothing", From::stopped, on_keys("h"), 0, 0},
+    {"HideWithRequestPendingDoesNothing", From::hidden_with_request, on_menu(command::hide), 5, 0},
+    {"StopStopsRunning", From::running, on_menu(command::stop), 0, 0},
+    {"StopStopsHidden", From::hidden, on_menu(command::stop), 0, 0},
+    {"StopWhileStoppedDoesNothing", From::stopped, on_menu(command::stop), 0, 0},
+    {"SingleSteps", From::stopped, on_menu(command::single), 0, 1},
+    {"SingleWhileRunningDoesNothing", From::running, on_menu(command::single), 2, 0},
+    {"SingleWhileHiddenDoesNothing", From::hidden, on_menu(command::single), 1, 0},
+    {"KeyGStarts", From::stopped, on_keys("g"), 2, 0},
+    {"KeyGStops", From::running, on_keys("g"), 0, 0},
+    {"KeyGWhileHiddenDoesNothing", From::hidden, on_keys("g"), 1, 0},
+    {"KeyHHides", From::running, on_keys("h"), 1, 0},
+    {"KeyHShows", From::hidden, on_keys("h"), 2, 0},
+    {"KeyOSteps", From::stopped, on_keys("o"), 0, 1},
+    {"KeyRWhileRunningDoesNothing", From::running, on_keys("r"), 2, 0},
+    {"ClearStops", From::hidden, on_menu(command::clear), 0, 0},
+    {"BenchmarkStops", From::running, on_menu(command::benchmark), 0, 0},
 };
+
+void PrintTo(const Transition& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RunStateTransition : public ProgramTest, public ::testing::WithParamInterface<Transition> {};
 
@@ -116,10 +114,10 @@ TEST_P(RunStateTransition, EndsInStateWithMenuMarks) {
         state_before = run_state;
         retune_countdown = 7;
     }));
-    steps.push_back(event_step(row.event));
+    steps.push_back(step_for(row.event));
     steps.push_back(at_idle([&] {
         EXPECT_EQ(run_state, row.to);
-        if (row.event != "menu 1") {
+        if (!row.event.is_menu(command::clear)) {
             EXPECT_EQ(generation_count - generation_before, row.generations);
         }
         // Setting a request bit updates no marks; the event then changes nothing.
@@ -127,11 +125,11 @@ TEST_P(RunStateTransition, EndsInStateWithMenuMarks) {
             expect_menu_marks_follow_globals();
         }
         // Go and every Hide re-tune at the next tick.
-        const bool retunes =
-            row.event == "menu 8" || row.event == "h" || (state_before == 0 && row.to == 2);
+        const bool retunes = row.event.is_menu(command::hide) || row.event.is_keys("h") ||
+                             (state_before == 0 && row.to == 2);
         EXPECT_EQ(retune_countdown == 0, retunes);
     }));
-    if (row.event == "menu 10") {
+    if (row.event.is_menu(command::benchmark)) {
         // The Benchmark dialog, open since the command, ends with Exit.
         steps.push_back(Action{[](platform::HeadlessBackend& b) { b.press_escape(); }});
     }
