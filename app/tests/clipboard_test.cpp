@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,6 +69,10 @@ const PasteCase pastes[] = {
     {"Life105", "#Life 1.05\n#N\n#P -1 -1\n.**\n**.\n.*.\n", "Morvel - Clipboard [B3/S23]", 0x08},
     {"Lif", "#N R-pentomino\r\n#P 0 0\r\n.**\r\n**.\r\n.*.\r\n", "Morvel - R-pentomino", 0x08},
 };
+
+void PrintTo(const PasteCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PasteFormat : public ProgramTest, public ::testing::WithParamInterface<PasteCase> {};
 

@@ -1,6 +1,7 @@
 // Every key of the key-down and character tables, in a 640 x 480 client area at scale 3 (a
 // scroll step is 20 cells across and 15 down), keypad keys with NumLock on and off.
 
+#include <ostream>
 #include <string>
 
 #include "app/command_ids.h"
@@ -67,6 +68,10 @@ const KeyCase key_cases[] = {
     {"X", type('X'), 0, 0, 3, 0},
     {"Unassigned", type('z'), 0, 0, 3, 0},
 };
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class KeyTable : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,10 @@ const ChangeCase changes[] = {
          };
      }},
 };
+
+void PrintTo(const ChangeCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class UndoChange : public ProgramTest, public ::testing::WithParamInterface<ChangeCase> {};
 

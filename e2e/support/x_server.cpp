@@ -97,6 +97,10 @@ const char* name_of(WindowManagerKind kind) {
     return "?";
 }
 
+void PrintTo(WindowManagerKind kind, std::ostream* out) {
+    *out << name_of(kind);
+}
+
 WindowManager::WindowManager(WindowManagerKind kind, const Environment& environment,
                              const std::filesystem::path& log_directory)
     : kind_(kind) {

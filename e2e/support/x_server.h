@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "e2e/support/process.h"
@@ -42,6 +43,8 @@ private:
 
 enum class WindowManagerKind { none, openbox, twm };
 const char* name_of(WindowManagerKind kind);
+// Test names and failure messages show a window manager by its name.
+void PrintTo(WindowManagerKind kind, std::ostream* out);
 
 // A window manager on a server; stopped when the object goes (before the server).
 class WindowManager {
