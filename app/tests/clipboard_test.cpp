@@ -21,7 +21,7 @@
 #include "engine/rule_tables.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

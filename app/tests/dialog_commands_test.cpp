@@ -10,7 +10,7 @@
 #include "app/options_dialog.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

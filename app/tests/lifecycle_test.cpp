@@ -8,7 +8,7 @@
 #include "display/main_window_link.h"
 #include "display/run_state.h"
 #include "platform/program.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

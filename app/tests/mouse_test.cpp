@@ -6,7 +6,7 @@
 #include "engine/box_records.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/life_plane.h"
 #include "patterns/life_rule.h"
 #include "patterns/pattern_info.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

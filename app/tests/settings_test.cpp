@@ -27,7 +27,7 @@
 #include "engine/life_plane.h"
 #include "patterns/pattern_info.h"
 #include "platform/program.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

@@ -13,7 +13,7 @@
 #include "display/companion_windows.h"
 #include "display/main_window_link.h"
 #include "engine/life_plane.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

@@ -24,7 +24,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "patterns/pattern_info.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

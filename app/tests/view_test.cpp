@@ -13,7 +13,7 @@
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
-#include "program_test.h"
+#include "program_fixture.h"
 
 namespace morvel::testing_support {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/support/e2e_test.h"
+#include "e2e/support/e2e_fixture.h"
 
 namespace e2e {
 namespace {

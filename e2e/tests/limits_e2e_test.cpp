@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/support/e2e_test.h"
+#include "e2e/support/e2e_fixture.h"
 
 namespace e2e {
 namespace {

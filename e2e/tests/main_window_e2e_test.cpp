@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/support/e2e_test.h"
+#include "e2e/support/e2e_fixture.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"

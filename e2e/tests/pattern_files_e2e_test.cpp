@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/support/e2e_test.h"
+#include "e2e/support/e2e_fixture.h"
 
 namespace e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/window.h"
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "framework/choose_color.h"
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/color_button.h"
 #include "framework/number_edit.h"
 #include "framework/text_edit.h"
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/window.h"
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 namespace morvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_test.h"
+#include "program_fixture.h"
 
 #include <unistd.h>
 

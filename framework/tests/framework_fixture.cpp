@@ -1,4 +1,4 @@
-#include "framework_test.h"
+#include "framework_fixture.h"
 
 #include <vector>
 

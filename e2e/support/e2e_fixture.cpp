@@ -1,4 +1,4 @@
-#include "e2e/support/e2e_test.h"
+#include "e2e/support/e2e_fixture.h"
 
 #include <fstream>
 #include <iostream>

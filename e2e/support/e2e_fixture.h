@@ -21,7 +21,7 @@
 namespace e2e {
 
 class E2eTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -43,7 +43,7 @@ protected:
     std::filesystem::path work_directory() const { return folder_ / "work"; }
     std::filesystem::path log_directory() const { return folder_ / "logs"; }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::unique_ptr<XServer> server_;
     std::unique_ptr<WindowManager> window_manager_;
