@@ -4,9 +4,11 @@
 // checked against the records: before, for writes that were not noted; after, for all of it.
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -478,6 +480,36 @@ TEST_F(AllocationFailureDifferentialTest, WhileBoxesAreSkipped) {
                                      set_cells(glider, centre + 60, centre + 2);
                                  },
                                  24);
+}
+
+// Blinkers on the right edge of their boxes, so many that the link pass and the releases load
+// what they need ahead (boxes_far_apart): each blinker's boxes beside it are released after step
+// 11 and made again by the link pass at step 13. Only the last generation's plane is compared
+// whole (a snapshot of each would take too much memory), the counters of every generation.
+TEST_F(DifferentialStepTest, ABigPlaneLinkedAndReleasedWithItsRecordsLoadedAhead) {
+    const auto place = [] {
+        for (uint32_t i = 0; i < 17000; ++i) {
+            set_cells(blinker, centre + 16 * (i % 130) + 7, centre + 16 * (i / 130));
+        }
+    };
+    const auto run = [&](void (*step)()) {
+        restart_plane();
+        place();
+        bool far_apart = false;
+        std::vector<std::array<uint32_t, 3>> counters;
+        for (int g = 1; g <= 14; ++g) {
+            step();
+            far_apart = far_apart || boxes_far_apart(step_mirror);
+            counters.push_back({generation_count, box_count, cell_count});
+        }
+        return std::make_tuple(take_snapshot(ui.calls), counters, far_apart);
+    };
+    const auto [expected, expected_counters, unused] = run(reference_generation_step);
+    const auto [actual, actual_counters, far_apart] = run(generation_step);
+    EXPECT_TRUE(far_apart);
+    EXPECT_EQ(expected_counters, actual_counters);
+    EXPECT_EQ(first_difference(expected, actual), "");
+    EXPECT_EQ(step_mirror_fault(), "");
 }
 
 TEST_F(DifferentialStepTest, HeapExhaustedInAStep) {
