@@ -12,8 +12,8 @@
 // goes on slot by slot (linear probing); removal shifts the slots after the removed one back (no
 // tombstones), so a lookup ends at the first empty slot. The array has room for 1.6 times the
 // records allocated (reserve_box_index, called as records are allocated, grows it to twice them),
-// so at most 5 slots in 8 are full and a miss probes three or four slots on average; inserting
-// never allocates. 20 to 32 bytes a record.
+// so at most 5 slots in 8 are full and a miss probes two to four slots on average; inserting
+// never allocates. 26 to 32 bytes a record.
 
 #include <cstdint>
 
