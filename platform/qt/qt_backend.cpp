@@ -305,6 +305,11 @@ void QtBackend::show_changes() {
     since_shown_.restart();
 }
 
+std::int32_t QtBackend::until_show_ms() const {
+    const qint64 left_ns = show_interval_ns - since_shown_.nsecsElapsed();
+    return left_ns <= 0 ? 0 : static_cast<std::int32_t>((left_ns + 999'999) / 1'000'000);
+}
+
 void QtBackend::process_qt_events(bool wait) {
     if (since_shown_.nsecsElapsed() >= show_interval_ns)
         show_changes();
@@ -363,8 +368,13 @@ void QtBackend::wait_for_input(std::optional<DWORD> deadline) {
                 run_reports();
                 return;
             }
-            wake_timer_.start(remaining);
             long_wait = remaining >= long_wait_ms;
+            // Short waits between the ticks of a run would otherwise show only the drawing of
+            // the ticks that come after a whole interval: at a period of 8 to 16 ms that is
+            // every other generation, so a blinker would look still. Pending drawing is shown
+            // once its interval is over, even while the program waits for its next tick.
+            const std::int32_t until_shown = unshown_.empty() ? remaining : until_show_ms();
+            wake_timer_.start(std::max(0, std::min(remaining, until_shown)));
         }
         if (long_wait)
             show_changes();

@@ -133,6 +133,8 @@ class QtBackend : public Backend {
     bool run_answers();
     void process_qt_events(bool wait);
     void show_changes();
+    // Milliseconds until pending drawing is due to be shown, rounded up.
+    std::int32_t until_show_ms() const;
 
     // Drawing that Qt has not been asked to show yet: the bounding rectangle of each window's
     // changes. While the program runs at full speed it draws thousands of generations a second,

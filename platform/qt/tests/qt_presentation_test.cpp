@@ -53,6 +53,37 @@ TEST_F(QtTest, DrawingIsShownBeforeTheProgramWaits) {
     client->removeEventFilter(&count);
 }
 
+// A run whose ticks come every 11 ms draws a generation each tick, more often than drawing is
+// shown. What is shown must not lock onto every other generation (a blinker would look still):
+// drawing left pending while the program waits for its next tick is shown once its interval is
+// over.
+TEST_F(QtTest, ARunFasterThanTheScreenShowsGenerationsOfBothPhases) {
+    const HWND window = create_window();
+    wait_until_shown(window);
+    struct PhaseAtPaint : QObject {
+        int tick = 0;
+        bool painted[2] = {false, false};
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted[tick % 2] = true;
+            return false;
+        }
+    } phases;
+    QWidget* client = backend.view(window)->content();
+    client->installEventFilter(&phases);
+    DWORD next_tick = backend.now();
+    for (phases.tick = 0; phases.tick < 40; ++phases.tick) {
+        const HDC dc = GetDC(window);
+        SetPixel(dc, 5, 6, phases.tick % 2 ? RGB(1, 2, 3) : RGB(4, 5, 6));
+        ReleaseDC(window, dc);
+        next_tick += 11;
+        backend.wait_for_input(next_tick);
+    }
+    client->removeEventFilter(&phases);
+    EXPECT_TRUE(phases.painted[0]);
+    EXPECT_TRUE(phases.painted[1]);
+}
+
 // Qt may spread the conversion of a large image over its global thread pool and wait for it;
 // where a pool thread cannot be started (under a tight address-space limit) that wait never ends.
 // Here every thread of the pool is kept busy until a watchdog lets them go: painting a whole
