@@ -14,7 +14,7 @@ namespace morvel {
 void reset_app_globals() {
     tick_delay = 10;
     retune_countdown = 0;
-    main_window_rect = WindowRect16{};
+    main_window_rect = rect_chosen_by_window_system;
     main_window_maximized = 0;
     key_handled = 0;
     std::fill(std::begin(pattern_dir), std::end(pattern_dir), '\0');

@@ -4,7 +4,7 @@ namespace morvel {
 
 std::int16_t tick_delay = 10;
 std::int16_t retune_countdown = 0;
-WindowRect16 main_window_rect;
+ScreenRect16 main_window_rect = rect_chosen_by_window_system;
 std::int16_t main_window_maximized = 0;
 std::int16_t key_handled = 0;
 

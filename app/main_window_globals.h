@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/screen_rect16.h"
+
 namespace morvel {
 
 // Milliseconds added to the run timer's period at each re-tune; 0..10000.
@@ -11,15 +13,10 @@ extern std::int16_t tick_delay;
 // Ticks to let pass before the next re-tune; 0 re-tunes at the next tick.
 extern std::int16_t retune_countdown;
 
-// The restored rectangle of the main window (screen coordinates, 16-bit as stored), taken when
-// the window is destroyed. left = -32768 with the rest 0 lets the window system choose.
-struct WindowRect16 {
-    std::int16_t left = -32768;
-    std::int16_t top = 0;
-    std::int16_t right = 0;
-    std::int16_t bottom = 0;
-};
-extern WindowRect16 main_window_rect;
+// The restored rectangle of the main window (screen coordinates), taken when the window is
+// destroyed. left = -32768 with the rest 0 lets the window system choose: the start value.
+inline constexpr ScreenRect16 rect_chosen_by_window_system{-32768, 0, 0, 0};
+extern ScreenRect16 main_window_rect;
 // 1 when the main window was maximized when it was destroyed.
 extern std::int16_t main_window_maximized;
 

@@ -39,7 +39,7 @@ constexpr long min_col_speed = 1;
 constexpr long max_col_speed = 1000;
 constexpr long max_tick_delay = 10000;
 constexpr std::int16_t cw_usedefault = -32768;
-constexpr WindowRect16 default_main_window_rect{cw_usedefault, 0, 0, 0};
+constexpr ScreenRect16 default_main_window_rect{cw_usedefault, 0, 0, 0};
 constexpr ScreenRect16 default_boxes_view_rect{100, 100, 200, 200};
 
 std::string numbered_key(const char* key_format, int number) {
@@ -88,7 +88,7 @@ void read_rect(const char* section, const char* key, Rect& rect) {
 
 // A main window with no size, or wholly off the screen, could never be reached: it opens where
 // the window system chooses instead.
-void keep_reachable(WindowRect16& rect) {
+void keep_reachable(ScreenRect16& rect) {
     if (rect.left == cw_usedefault && rect.top == 0 && rect.right == 0 && rect.bottom == 0) {
         return;
     }

@@ -5,17 +5,10 @@
 
 #include <cstdint>
 
+#include "display/screen_rect16.h"
 #include "platform/win_types.h"
 
 namespace morvel {
-
-// A window's screen rectangle as the settings file keeps it.
-struct ScreenRect16 {
-    std::int16_t left;
-    std::int16_t top;
-    std::int16_t right;
-    std::int16_t bottom;
-};
 
 // The plane point shown at the Boxes View's top-left pixel; a pixel is 8 x 8 cells. Set at
 // start-up with the view origin and recomputed whenever the Boxes View is set up.

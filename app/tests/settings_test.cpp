@@ -60,7 +60,7 @@ std::string file_text(const fs::path& path) {
     return text.str();
 }
 
-std::string rect_text(const WindowRect16& r) {
+std::string rect_text(const ScreenRect16& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
            "," + std::to_string(r.bottom);
 }
@@ -87,7 +87,7 @@ using SettingsRunTest = ProgramTest;
 TEST_F(SettingsRunTest, WithNoFileEverySettingIsItsDefaultAndTheEndWritesThe24Keys) {
     const fs::path file = settings_folder() / "morvel.ini";
     ASSERT_FALSE(fs::exists(file));
-    WindowRect16 stored;
+    ScreenRect16 stored = rect_chosen_by_window_system;
     ScreenRect16 boxes{};
     EXPECT_EQ(run({at_idle([] {
                   EXPECT_EQ(cell_color, RGB(255, 0, 0));
