@@ -6,28 +6,17 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "framework/process_globals.h"
+#include "framework/tests/test_application.h"
 #include "layer_globals.h"
 
 namespace morvel::testing {
-
-namespace {
-
-class TestApplication : public Application {
-  public:
-    TestApplication() : Application("Morvel") {}
-
-  protected:
-    void init_main_window() override {}
-};
-
-}  // namespace
 
 DialogTest::DialogTest() : session(backend, program_resources) {
     reset_every_layer_globals();
     instance_handle = session.instance();
     show_command = SW_SHOWNORMAL;
     set_exit_handler([](int status) { throw ProgramExit{status}; });
-    application = std::make_unique<TestApplication>();
+    application = std::make_unique<testing_support::TestApplication>();
     install_window_engine_ui();
     plane_init();
     build_rule_tables();

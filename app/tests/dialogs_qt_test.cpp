@@ -32,6 +32,7 @@
 #include "framework/dialog.h"
 #include "framework/process_globals.h"
 #include "framework/tests/scripted_qt_steps.h"
+#include "framework/tests/test_application.h"
 #include "layer_globals.h"
 #include "owner_window.h"
 #include "platform/program.h"
@@ -50,7 +51,7 @@ class DialogsQtTest : public ::testing::Test {
         session = std::make_unique<platform::Session>(backend, program_resources);
         instance_handle = session->instance();
         show_command = SW_SHOWNORMAL;
-        application = std::make_unique<ClassOnlyApplication>("Morvel");
+        application = std::make_unique<testing_support::TestApplication>("Morvel");
         install_window_engine_ui();
         plane_init();
         build_rule_tables();
@@ -92,17 +93,9 @@ class DialogsQtTest : public ::testing::Test {
         };
     }
 
-    class ClassOnlyApplication : public Application {
-      public:
-        using Application::Application;
-
-      protected:
-        void init_main_window() override {}
-    };
-
     platform::qt::QtBackend backend;
     std::unique_ptr<platform::Session> session;
-    std::unique_ptr<ClassOnlyApplication> application;
+    std::unique_ptr<testing_support::TestApplication> application;
     OwnerWindow* owner = nullptr;
     testing_support::ScriptedQtSteps script{backend};
 };

@@ -16,6 +16,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "framework/process_globals.h"
+#include "framework/tests/test_application.h"
 
 namespace morvel::testing {
 
@@ -25,14 +26,6 @@ const ResourceTable& display_resources() {
     static const ResourceTable table{{}, {}, raised_cell_bitmaps, {}};
     return table;
 }
-
-class TestApplication : public Application {
-  public:
-    TestApplication() : Application("Morvel") {}
-
-  protected:
-    void init_main_window() override {}
-};
 
 // Every layer's globals that the display reaches: the view state of the engine, the framework's
 // process state and the display's own.
@@ -113,7 +106,7 @@ DisplayTest::DisplayTest() : session(backend, display_resources()) {
     instance_handle = session.instance();
     show_command = SW_SHOWNORMAL;
     set_exit_handler([](int status) { throw ProgramExit{status}; });
-    application = std::make_unique<TestApplication>();
+    application = std::make_unique<testing_support::TestApplication>();
     install_window_engine_ui();
     plane_init();
     build_rule_tables();

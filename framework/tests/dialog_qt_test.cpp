@@ -22,6 +22,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/windows_api.h"
 #include "scripted_qt_steps.h"
+#include "test_application.h"
 #include "test_resources.h"
 
 namespace morvel {
@@ -60,7 +61,7 @@ class FrameworkQtTest : public ::testing::Test {
         reset_framework_globals();
         session = std::make_unique<platform::Session>(backend, testing_support::test_resources());
         instance_handle = session->instance();
-        application = std::make_unique<ClassOnlyApplication>("Morvel");
+        application = std::make_unique<testing_support::TestApplication>("Morvel");
     }
     ~FrameworkQtTest() override {
         application.reset();
@@ -73,17 +74,9 @@ class FrameworkQtTest : public ::testing::Test {
     QWidget* item(int id) { return backend.widget_of(GetDlgItem(box(), id)); }
     QLineEdit* edit(int id) { return qobject_cast<QLineEdit*>(item(id)); }
 
-    class ClassOnlyApplication : public Application {
-      public:
-        using Application::Application;
-
-      protected:
-        void init_main_window() override {}
-    };
-
     platform::qt::QtBackend backend;
     std::unique_ptr<platform::Session> session;
-    std::unique_ptr<ClassOnlyApplication> application;
+    std::unique_ptr<testing_support::TestApplication> application;
     testing_support::ScriptedQtSteps script{backend};
 };
 

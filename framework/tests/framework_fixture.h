@@ -16,22 +16,13 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
+#include "test_application.h"
 #include "test_resources.h"
 
 namespace morvel::testing_support {
 
 struct ProgramExit {
     int status;
-};
-
-// An application whose main window is whatever the test puts into main_window.
-class TestApplication : public Application {
-  public:
-    explicit TestApplication(const char* name) : Application(name) {}
-    using Application::load_3d_controls;
-
-  protected:
-    void init_main_window() override {}
 };
 
 class FrameworkTest : public ::testing::Test {
