@@ -21,7 +21,7 @@ DialogTest::DialogTest() : session(backend, program_resources) {
     plane_init();
     build_rule_tables();
     count_cells = 1;
-    owner = new OwnerWindow;
+    owner = new StandInMainWindow;
     owner->create();
     dispatch_pending();
 }

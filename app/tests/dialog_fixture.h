@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/tests/stand_in_main_window.h"
 #include "framework/application.h"
 #include "framework/message_map.h"
 #include "framework/program_exit.h"
@@ -18,7 +19,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
-#include "owner_window.h"
 
 namespace morvel::testing {
 
@@ -49,7 +49,7 @@ class DialogTest : public ::testing::Test {
   protected:
     platform::HeadlessBackend backend;
     platform::Session session;
-    OwnerWindow* owner = nullptr;
+    StandInMainWindow* owner = nullptr;
 
   private:
     std::unique_ptr<Application> application;

@@ -24,6 +24,7 @@
 #include "display/blend_table.h"
 #include "display/display_settings.h"
 #include "display/run_state.h"
+#include "display/tests/stand_in_main_window.h"
 #include "display/window_engine_ui.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
@@ -34,7 +35,6 @@
 #include "framework/tests/scripted_qt_steps.h"
 #include "framework/tests/test_application.h"
 #include "layer_globals.h"
-#include "owner_window.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/window_view.h"
@@ -55,7 +55,7 @@ class DialogsQtTest : public ::testing::Test {
         install_window_engine_ui();
         plane_init();
         build_rule_tables();
-        owner = new OwnerWindow;
+        owner = new StandInMainWindow;
         owner->create();
     }
     ~DialogsQtTest() override {
@@ -96,7 +96,7 @@ class DialogsQtTest : public ::testing::Test {
     platform::qt::QtBackend backend;
     std::unique_ptr<platform::Session> session;
     std::unique_ptr<testing_support::TestApplication> application;
-    OwnerWindow* owner = nullptr;
+    StandInMainWindow* owner = nullptr;
     testing_support::ScriptedQtSteps script{backend};
 };
 

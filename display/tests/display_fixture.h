@@ -21,6 +21,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
+#include "stand_in_main_window.h"
 
 namespace morvel::testing {
 
@@ -29,30 +30,6 @@ class Canvas : public Window {
   public:
     Canvas(int client_width, int client_height);
     ~Canvas() override;
-};
-
-// What the display needs of the main window: it creates the Status window and the Boxes View
-// as children, sets main_hwnd, records the keys and commands it gets, and answers command 9 by
-// toggling show_boxes_view and showing or hiding the Boxes View, as the real one does.
-class StandInMainWindow : public Window {
-  public:
-    StandInMainWindow();
-    ~StandInMainWindow() override;
-
-    LONG dispatch(UINT message, WPARAM wParam, LPARAM lParam) override {
-        return dispatch_map(message_map, message, wParam, lParam);
-    }
-    static const MessageMapEntry<StandInMainWindow> message_map[];
-
-    void setup_window() override;
-
-    LONG on_key_down(WPARAM wParam, LPARAM lParam);
-    LONG on_char(WPARAM wParam, LPARAM lParam);
-    void on_view_boxes_window();
-
-    // "key 81", "char q", "command 9".
-    std::vector<std::string> received;
-    LONG key_answer = 0;
 };
 
 class DisplayTest : public ::testing::Test {
