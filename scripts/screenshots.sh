@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the README's screenshots from the real program: morvel under a private Xvfb server with
-# openbox and a fresh configuration, driven with xdotool as a person would, captured with
-# ImageMagick's import into docs/screenshots/.
+# openbox and a fresh configuration (build/e2e/morvel-with-x starts them), driven with xdotool as
+# a person would, captured with ImageMagick's import into docs/screenshots/.
 # usage: sh scripts/screenshots.sh [BUILD_DIR]   (default build/, made by scripts/test.sh)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,14 @@ program="$build/app/morvel"
 out="$top/docs/screenshots"
 [ -x "$program" ] || { echo "screenshots: build $program first (sh scripts/test.sh)" >&2; exit 1; }
 mkdir -p "$out"
+
+# The rest runs on a private X server with openbox, started by the one X starter of the tests,
+# which gives the program a fresh configuration.
+if [ -z "${MORVEL_SCREENSHOTS_ON_X:-}" ]; then
+    starter="$build/e2e/morvel-with-x"
+    [ -x "$starter" ] || { echo "screenshots: build $starter first (sh scripts/test.sh)" >&2; exit 1; }
+    MORVEL_SCREENSHOTS_ON_X=1 exec "$starter" --wm openbox sh "$0" "$build"
+fi
 
 work=$(mktemp -d)
 pids=""
@@ -21,25 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-display=60
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids="$!"
-export DISPLAY=":$display"
-tries=0
-until xdpyinfo >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-sleep 1
 (cd "$work" && exec "$program") >"$work/morvel.log" 2>&1 &
 pids="$pids $!"
 

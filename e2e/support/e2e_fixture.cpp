@@ -67,14 +67,7 @@ void E2eTest::start_window_manager(WindowManagerKind kind) {
 }
 
 Environment E2eTest::program_environment() const {
-    Environment environment = server_->environment();
-    environment.set("XDG_CONFIG_HOME", config_home().string());
-    environment.set("XDG_RUNTIME_DIR", runtime_directory().string());
-    environment.set("QT_QPA_PLATFORM", "xcb");
-    // Not asked to, Qt would talk to the session's accessibility bus and file dialogs' portal.
-    environment.unset("DBUS_SESSION_BUS_ADDRESS");
-    environment.unset("WAYLAND_DISPLAY");
-    return environment;
+    return program_environment_on(*server_, config_home(), runtime_directory());
 }
 
 ChildProcess& E2eTest::start_program(const std::filesystem::path& binary,

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -23,6 +24,16 @@ bool display_taken(int number) {
            std::filesystem::exists("/tmp/.X" + n + "-lock");
 }
 
+// A program of that name is in one of the folders of PATH.
+bool installed(const std::string& name) {
+    std::istringstream path(Environment::inherited().get("PATH").value_or(""));
+    for (std::string folder; std::getline(path, folder, ':');) {
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The pid written in the server's lock file, or -1.
 long lock_owner(int number) {
     std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
@@ -35,6 +46,9 @@ long lock_owner(int number) {
 }  // namespace
 
 XServer::XServer(const std::filesystem::path& log_directory, ScreenSize size) : size_(size) {
+    if (!installed("Xvfb"))
+        throw std::runtime_error(
+            "Xvfb is not installed (Debian package xvfb): nothing can run on a private X server");
     std::random_device seed;
     std::mt19937 random(seed() ^ static_cast<unsigned>(getpid()));
     std::uniform_int_distribution<int> pick(first_display, last_display);
@@ -85,6 +99,17 @@ Environment XServer::environment() const {
     return environment;
 }
 
+Environment program_environment_on(const XServer& server, const std::filesystem::path& config_home,
+                                   const std::filesystem::path& runtime_directory) {
+    Environment environment = server.environment();
+    environment.set("XDG_CONFIG_HOME", config_home.string());
+    environment.set("XDG_RUNTIME_DIR", runtime_directory.string());
+    environment.set("QT_QPA_PLATFORM", "xcb");
+    environment.unset("DBUS_SESSION_BUS_ADDRESS");
+    environment.unset("WAYLAND_DISPLAY");
+    return environment;
+}
+
 const char* name_of(WindowManagerKind kind) {
     switch (kind) {
         case WindowManagerKind::none:
@@ -109,10 +134,15 @@ WindowManager::WindowManager(WindowManagerKind kind, const Environment& environm
     ChildProcess::Start start;
     start.environment = environment;
     start.log_prefix = log_directory / name_of(kind);
-    if (kind == WindowManagerKind::openbox)
+    if (kind == WindowManagerKind::openbox) {
         start.argv = {"openbox", "--sm-disable"};
-    else
-        start.argv = {"twm"};
+    } else {
+        // By default twm lets the user place each new window with the mouse, holding the server
+        // meanwhile; here windows go where the program puts them.
+        const std::filesystem::path configuration = log_directory / "twmrc";
+        std::ofstream(configuration) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n";
+        start.argv = {"twm", "-f", configuration.string()};
+    }
     process_ = std::make_unique<ChildProcess>(start);
     bool ready = false;
     if (kind == WindowManagerKind::openbox) {

@@ -21,17 +21,17 @@ struct ScreenSize {
 
 class XServer {
 public:
-    // Starts Xvfb; throws std::runtime_error when no server could be started. Its log goes to
-    // LOG_DIRECTORY/xvfb.err.
-    XServer(const std::filesystem::path& log_directory, ScreenSize size = {});
-    ~XServer();
+  // Starts Xvfb; throws std::runtime_error when Xvfb is not installed or no server could be
+  // started. Its log goes to LOG_DIRECTORY/xvfb.err.
+  XServer(const std::filesystem::path& log_directory, ScreenSize size = {});
+  ~XServer();
 
-    int number() const { return number_; }
-    std::string display() const { return ":" + std::to_string(number_); }
-    ScreenSize size() const { return size_; }
-    // This process's environment with DISPLAY set to this server.
-    Environment environment() const;
-    bool running() { return process_->running(); }
+  int number() const { return number_; }
+  std::string display() const { return ":" + std::to_string(number_); }
+  ScreenSize size() const { return size_; }
+  // This process's environment with DISPLAY set to this server.
+  Environment environment() const;
+  bool running() { return process_->running(); }
 
 private:
     bool try_start(int number, const std::filesystem::path& log_directory);
@@ -40,6 +40,12 @@ private:
     int number_ = -1;
     std::unique_ptr<ChildProcess> process_;
 };
+
+// The environment of a program on SERVER: DISPLAY, Qt's X11 platform (a QT_QPA_PLATFORM=offscreen
+// of the test run does not reach it), fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and none of the
+// session's buses, which Qt would otherwise talk to for accessibility and file dialogs.
+Environment program_environment_on(const XServer& server, const std::filesystem::path& config_home,
+                                   const std::filesystem::path& runtime_directory);
 
 enum class WindowManagerKind { none, openbox, twm };
 const char* name_of(WindowManagerKind kind);
