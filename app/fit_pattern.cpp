@@ -9,9 +9,9 @@
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
 #include "display/companion_windows.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

@@ -5,8 +5,8 @@
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

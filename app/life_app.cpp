@@ -7,6 +7,7 @@
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 #include "framework/process_globals.h"
 
 namespace morvel {

@@ -9,7 +9,7 @@
 #include "display/main_window_link.h"
 #include "display/run_state.h"
 #include "display/status_window.h"
-#include "engine/engine_ui.h"
+#include "engine/view_state.h"
 #include "framework/process_globals.h"
 #include "platform/windows_api.h"
 

@@ -6,8 +6,8 @@
 #include "app/main_window.h"
 #include "display/cell_renderer.h"
 #include "display/companion_windows.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

@@ -8,9 +8,9 @@
 #include "app/main_window_globals.h"
 #include "app/rule_text.h"
 #include "display/display_settings.h"
-#include "engine/engine_ui.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 
 namespace morvel {
 namespace {

@@ -12,10 +12,10 @@
 #include "display/cell_renderer.h"
 #include "display/companion_windows.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

@@ -14,8 +14,8 @@
 #include "display/blend_table.h"
 #include "display/companion_windows.h"
 #include "display/display_settings.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 #include "patterns/pattern_info.h"
 #include "platform/windows_api.h"
 

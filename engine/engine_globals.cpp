@@ -6,13 +6,14 @@
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 
 namespace morvel {
 
 void reset_engine_globals() {
     set_engine_ui(nullptr);
-    view_x = 2100000000;
-    view_y = 2100000000;
+    view_x = start_view_origin;
+    view_y = start_view_origin;
     scale_shift = 3;
     client_width = 0;
     client_height = 0;

@@ -5,12 +5,6 @@
 
 namespace morvel {
 
-uint32_t view_x = 2100000000;
-uint32_t view_y = 2100000000;
-int16_t scale_shift = 3;
-int16_t client_width = 0;
-int16_t client_height = 0;
-
 namespace {
 
 // Used until a window system installs its own: message boxes go to standard error, windows do

@@ -4,6 +4,7 @@
 
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 
 namespace morvel {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 #include "fuzz/fuzz_support.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/quoted_name.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 #include "patterns/file_text.h"
 #include "patterns/pattern_line_reader.h"
 

@@ -12,6 +12,7 @@
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_reader.h"

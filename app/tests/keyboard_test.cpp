@@ -8,8 +8,8 @@
 #include "app/main_window_globals.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

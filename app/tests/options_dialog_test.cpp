@@ -13,11 +13,11 @@
 #include "display/display_settings.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {

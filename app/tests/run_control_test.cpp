@@ -11,9 +11,9 @@
 #include "display/companion_windows.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

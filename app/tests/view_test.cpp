@@ -10,9 +10,9 @@
 #include "app/command_ids.h"
 #include "display/companion_windows.h"
 #include "display/main_window_link.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

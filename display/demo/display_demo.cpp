@@ -19,6 +19,7 @@
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 #include "framework/application.h"
 #include "framework/message_map.h"
 #include "framework/process_globals.h"

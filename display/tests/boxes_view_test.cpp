@@ -9,8 +9,8 @@
 #include "display/main_window_link.h"
 #include "display/run_state.h"
 #include "display_fixture.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {

@@ -13,10 +13,10 @@
 #include "display/display_settings.h"
 #include "display/run_state.h"
 #include "display_fixture.h"
-#include "engine/engine_ui.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "display/run_state.h"
 #include "display/status_window.h"
 #include "engine/engine_ui.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 

@@ -12,6 +12,7 @@
 #include "engine/rule_tables.h"
 #include "engine/tests/recording_engine_ui.h"
 #include "engine/tests/start_values.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/generation_step.h"
 #include "engine/tests/plane_checker.h"
 #include "engine/tests/plane_fixture.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/box.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
+#include "engine/view_state.h"
 #include "patterns/pattern_info.h"
 #include "patterns/patterns_globals.h"
 #include "patterns/save_date.h"
