@@ -100,10 +100,9 @@ class PatternFilesE2eTest : public E2eTest {
         EXPECT_TRUE(desktop().wait_for_no_window("^" + title + "$", morvel_->pid()));
     }
 
-    // Ticks the Open chooser's "Clear Life Plane on Load" with the mouse and waits until the tick
-    // shows. The box is the chooser's last row: in its bottom strip only the box's square lies
-    // left of the label. Returns the square's centre.
-    Point tick_clear_on_load(WindowId chooser) {
+    // The square of the Open chooser's "Clear Life Plane on Load" box. The box is the chooser's
+    // last row: in its bottom strip only the box's square lies left of the label.
+    Rect clear_box_square(WindowId chooser) {
         const Image shot = desktop().screenshot(chooser, "open-chooser-unticked");
         Rect square{shot.width(), shot.height(), 0, 0};
         int right = -1, bottom = -1;
@@ -122,19 +121,45 @@ class PatternFilesE2eTest : public E2eTest {
             throw std::runtime_error("the Open chooser shows no check box");
         square.width = right - square.x + 1;
         square.height = bottom - square.y + 1;
+        return square;
+    }
+
+    // The tick is dark inside the square, whose inside is light while unticked.
+    static bool ticked(const Image& shot, const Rect& square) {
+        int dark = 0;
+        for (int y = square.y + 2; y < square.y + square.height - 2; ++y) {
+            for (int x = square.x + 2; x < square.x + square.width - 2; ++x) {
+                const Color c = shot.at(x, y);
+                dark += c.red + c.green + c.blue < 3 * 128 ? 1 : 0;
+            }
+        }
+        return dark >= 4;
+    }
+
+    // The focused box shows its label on a light blue ground; the unfocused one on grey.
+    static bool box_focused(const Image& shot, const Rect& square) {
+        int blue = 0;
+        for (int y = square.y - 4; y < square.y + square.height + 4; ++y) {
+            for (int x = square.x + square.width + 2; x < square.x + square.width + 150; ++x) {
+                if (!shot.contains(x, y))
+                    continue;
+                const Color c = shot.at(x, y);
+                blue += c.blue >= c.red + 12 ? 1 : 0;
+            }
+        }
+        return blue >= 100;
+    }
+
+    // Ticks the Open chooser's "Clear Life Plane on Load" with the mouse and waits until the tick
+    // shows; throws when it does not. Returns the square's centre.
+    Point tick_clear_on_load(WindowId chooser) {
+        const Rect square = clear_box_square(chooser);
         const Point centre{square.x + square.width / 2, square.y + square.height / 2};
         desktop().click(chooser, centre);
-        // The tick is dark inside the square, whose inside is light while unticked.
-        desktop().wait_for_screen(chooser, "open-chooser-ticked", [&](const Image& now) {
-            int dark = 0;
-            for (int y = square.y + 2; y < bottom - 1; ++y) {
-                for (int x = square.x + 2; x < right - 1; ++x) {
-                    const Color c = now.at(x, y);
-                    dark += c.red + c.green + c.blue < 3 * 128 ? 1 : 0;
-                }
-            }
-            return dark >= 4;
-        });
+        const Image shot = desktop().wait_for_screen(
+            chooser, "open-chooser-ticked", [&](const Image& now) { return ticked(now, square); });
+        if (!ticked(shot, square))
+            throw std::runtime_error("the click did not tick the Open chooser's check box");
         return centre;
     }
 
@@ -212,10 +237,11 @@ TEST_F(PatternFilesE2eTest, ARefusedFileKeepsThePlaneWithTheClearBoxTicked) {
     desktop().key({"l"});
     const WindowId chooser = desktop().wait_for_window("^Open life pattern$", morvel_->pid());
     desktop().focus(chooser);
-    desktop().type(broken);
+    // Ticked before the name is typed: the list of names that typing opens would take the click.
     const Point box = tick_clear_on_load(chooser);
-    // The name field lies two rows above the box; Return there takes the choice.
+    // The name field lies two rows above the box.
     desktop().click(chooser, {box.x + 200, box.y - 62});
+    desktop().type(broken);
     desktop().key({"Return"});
     EXPECT_TRUE(desktop().wait_for_no_window("^Open life pattern$", morvel_->pid()));
 
@@ -243,6 +269,74 @@ TEST_F(PatternFilesE2eTest, ARefusedFileKeepsThePlaneWithTheClearBoxTicked) {
     EXPECT_EQ(desktop().title(window), "Morvel");
     EXPECT_EQ(live_cells(window, "kept", 40, 20), drawn);
     desktop().focus(window);
+    desktop().key({"Q"});
+    EXPECT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
+}
+
+// A person's keys on the Open chooser's check box, ticked by a click or with Space: Tab and
+// Shift+Tab still move through the chooser, Escape cancels it and Return takes the file.
+TEST_F(PatternFilesE2eTest, TheOpenChooserTakesTabEscapeAndReturnOnItsCheckBox) {
+    start_window_manager(WindowManagerKind::openbox);
+    const WindowId window = start_morvel();
+    const std::set<Cell> drawn{{10, 10}, {11, 10}, {12, 11}};
+    for (const Cell& cell : drawn)
+        desktop().click(window, at_cell(cell));
+    ASSERT_EQ(live_cells(window, "drawn", 40, 20), drawn);
+    const std::string row = (work_directory() / "row.lif").string();
+    std::ofstream(row, std::ios::binary) << "#Life 1.05\r\n#P 0 0\r\n***\r\n";
+    const auto expect_screen = [&](WindowId chooser, const std::string& name, auto condition) {
+        const Image shot = desktop().wait_for_screen(chooser, name, condition);
+        EXPECT_TRUE(condition(shot)) << name;
+    };
+
+    // Ticked by a click, unticked and ticked again with Space, left with Tab and come back to
+    // with Shift+Tab; then Escape cancels, and nothing changes.
+    desktop().key({"l"});
+    WindowId chooser = desktop().wait_for_window("^Open life pattern$", morvel_->pid());
+    desktop().focus(chooser);
+    const Rect square = clear_box_square(chooser);
+    tick_clear_on_load(chooser);
+    desktop().key({"space"});
+    expect_screen(chooser, "space-unticks", [&](const Image& s) { return !ticked(s, square); });
+    desktop().key({"space"});
+    expect_screen(chooser, "space-ticks", [&](const Image& s) { return ticked(s, square); });
+    desktop().key({"Tab"});
+    expect_screen(chooser, "tab-leaves", [&](const Image& s) { return !box_focused(s, square); });
+    desktop().key({"shift+Tab"});
+    expect_screen(chooser, "shift-tab-comes-back",
+                  [&](const Image& s) { return box_focused(s, square); });
+    desktop().key({"Escape"});
+    EXPECT_TRUE(desktop().wait_for_no_window("^Open life pattern$", morvel_->pid()));
+    EXPECT_EQ(desktop().title(window), "Morvel");
+    EXPECT_EQ(live_cells(window, "kept", 40, 20), drawn);
+
+    // The name typed, the box reached with Tab from the name field and ticked with Space: Return
+    // opens the file on a cleared plane.
+    desktop().focus(window);
+    desktop().key({"l"});
+    chooser = desktop().wait_for_window("^Open life pattern$", morvel_->pid());
+    desktop().focus(chooser);
+    desktop().type(row);
+    bool reached = false;
+    for (int tab = 1; tab <= 8 && !reached; ++tab) {
+        desktop().key({"Tab"});
+        const std::string name = "tab-" + std::to_string(tab);
+        reached =
+            box_focused(desktop().wait_for_screen(
+                            chooser, name, [&](const Image& s) { return box_focused(s, square); },
+                            milliseconds(2000)),
+                        square);
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the check box";
+    desktop().key({"space"});
+    expect_screen(chooser, "space-ticks-again", [&](const Image& s) { return ticked(s, square); });
+    desktop().key({"Return"});
+    EXPECT_TRUE(desktop().wait_for_no_window("^Open life pattern$", morvel_->pid()));
+    EXPECT_TRUE(desktop().wait_for_title(window, "Morvel - row.lif")) << desktop().title(window);
+    std::set<Cell> shown;
+    wait_until([&] { return (shown = live_cells(window, "cleared", 40, 20)).empty(); }, patience,
+               milliseconds(200));
+    EXPECT_TRUE(shown.empty());
     desktop().key({"Q"});
     EXPECT_EQ(morvel_->wait_for_exit(patience), exit_code(0));
 }

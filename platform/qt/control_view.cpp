@@ -158,6 +158,8 @@ class ControlInput : public QObject {
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                if (chooser_key(*key))
+                    return false;
                 if (event->type() == QEvent::KeyPress) {
                     follow_qt_focus();
                     if (edit)
@@ -205,6 +207,31 @@ class ControlInput : public QObject {
     }
 
   private:
+    // In a chooser that Qt draws (a file dialog with the template's controls), Tab moves among
+    // the chooser's fields, Return takes the choice and Escape cancels, as the dialog manager
+    // does in the dialogs the core draws. The core's dialog stands hidden behind the chooser and
+    // has no part in them, so these keys are the chooser's; Return stays with an edit that
+    // takes it as a new line.
+    bool chooser_key(const QKeyEvent& key) const {
+        const WindowView* view = backend_.view(window_);
+        if (!view || !view->in_outside_dialog())
+            return false;
+        switch (key.key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Escape:
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: {
+                const WindowState* s = backend_.core().window(window_);
+                return !(s && s->control.kind == ControlKind::edit && s->control.multiline &&
+                         s->control.want_return);
+            }
+            default:
+                return false;
+        }
+    }
+
     // Keys from the display come to the focus widget, and the core's focus, which that widget
     // follows, decides where they go (it may have moved on, by keys not yet taken). A key sent
     // straight to another control (by a tool that drives the program) is typed into that one.

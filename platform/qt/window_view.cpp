@@ -91,12 +91,14 @@ QRect WindowView::rect_in_parent(const RECT& screen_rect) const {
 
 void WindowView::move_into(QWidget* container, QPoint offset) {
     placement_offset_ = offset;
+    in_outside_dialog_ = true;
     widget()->setParent(container);
     apply(change_geometry | change_visibility);
 }
 
 void WindowView::move_home() {
     placement_offset_ = QPoint();
+    in_outside_dialog_ = false;
     widget()->setParent(parent_content());
     apply(change_geometry | change_visibility);
 }

@@ -43,6 +43,7 @@ class WindowView {
     // still decides its size, visibility and everything else. move_home puts it back.
     void move_into(QWidget* container, QPoint offset);
     void move_home();
+    bool in_outside_dialog() const { return in_outside_dialog_; }
 
   protected:
     const WindowState* state() const;
@@ -56,6 +57,7 @@ class WindowView {
 
   private:
     QPoint placement_offset_;
+    bool in_outside_dialog_ = false;
 };
 
 class TopLevelFrame;

@@ -92,6 +92,7 @@ TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
 }
 
 struct SaveHookLog {
+    HWND dialog;
     std::string description;
     std::string comments;
 };
@@ -99,6 +100,8 @@ SaveHookLog* save_log = nullptr;
 
 UINT save_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
+        if (save_log)
+            save_log->dialog = dialog;
         SetDlgItemText(dialog, 101, "Glider");
         SetDlgItemText(dialog, 102, "first\r\nsecond");
     }
@@ -181,6 +184,168 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
 // What the user types into the chooser's own name field.
 void type_file_name(QFileDialog* chooser, const QString& name) {
     chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+}
+
+QCheckBox* clear_box_of(QFileDialog* chooser) {
+    for (QCheckBox* candidate : chooser->findChildren<QCheckBox*>()) {
+        if (candidate->text() == "Clear Life Plane on Load")
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Keys pressed on the template's check box inside the Open chooser, once a click has ticked it
+// and given it the focus: Tab leaves it along the chooser's focus chain and Shift+Tab comes
+// back, Space still ticks it, and Return takes the choice or Escape cancels it as the chooser's
+// own buttons do.
+TEST_F(QtDialogTest, OpenChooserTakesTabReturnAndEscapeOnItsCheckBox) {
+    struct Case {
+        const char* name;
+        int spaces;
+        Qt::Key last;
+        bool chosen;
+        bool checked_at_ok;
+    };
+    const Case cases[] = {
+        {"Escape after a click", 0, Qt::Key_Escape, false, false},
+        {"Return after a click", 0, Qt::Key_Return, true, false},
+        {"Return after a click and Space", 1, Qt::Key_Return, true, true},
+        {"Enter after a click and Space twice", 2, Qt::Key_Enter, true, false},
+    };
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const std::string file = directory.path().toStdString() + "/glider.lif";
+    std::ofstream(file) << "#Life 1.05\n";
+    start_steps();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HookLog hooks;
+        hook_log = &hooks;
+        QPointer<QCheckBox> box;
+        HWND box_window;
+        bool focus_on_box_after_click = false;
+        bool tab_left_the_box = false;
+        bool back_on_box = false;
+        then([&] {
+            auto* chooser = shown_widget<QFileDialog>();
+            ASSERT_NE(chooser, nullptr);
+            box = clear_box_of(chooser);
+            ASSERT_NE(box, nullptr);
+            type_file_name(chooser, QString::fromStdString(file));
+            QTest::mouseClick(box, Qt::LeftButton);  // unticks what the hook ticked
+        });
+        then([&] {
+            ASSERT_TRUE(box);
+            box_window = GetFocus();
+            focus_on_box_after_click =
+                box->window()->focusWidget() == box.data() && GetDlgCtrlID(box_window) == 100;
+            QTest::keyClick(box, Qt::Key_Tab);
+        });
+        then([&] {
+            ASSERT_TRUE(box);
+            QWidget* focus = box->window()->focusWidget();
+            tab_left_the_box = focus && focus != box.data();
+            QTest::keyClick(focus ? focus : box.data(), Qt::Key_Backtab, Qt::ShiftModifier);
+        });
+        then([&] {
+            ASSERT_TRUE(box);
+            back_on_box = box->window()->focusWidget() == box.data() && GetFocus() == box_window;
+            for (int i = 0; i < c.spaces; ++i)
+                QTest::keyClick(box, Qt::Key_Space);
+        });
+        then([&] {
+            ASSERT_TRUE(box);
+            QTest::keyClick(box, c.last);
+        });
+        char path[256] = {};
+        OPENFILENAME request;
+        request.hwndOwner = owner;
+        request.hInstance = instance();
+        request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+        request.lpstrFile = path;
+        request.nMaxFile = sizeof path;
+        request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+        request.lpfnHook = open_hook;
+        request.lpTemplateName = MAKEINTRESOURCE(7);
+        EXPECT_EQ(GetOpenFileName(&request), c.chosen ? TRUE : FALSE);
+        hook_log = nullptr;
+        EXPECT_TRUE(focus_on_box_after_click);
+        EXPECT_TRUE(tab_left_the_box);
+        EXPECT_TRUE(back_on_box);
+        if (c.chosen) {
+            EXPECT_EQ(std::string(path), file);
+            EXPECT_EQ(hooks.checked_at_ok, c.checked_at_ok);
+        }
+    }
+}
+
+// Tab goes from one of the Save template's fields to the next in the chooser, the core's focus
+// with it (the text selected, as the dialog's Tab selects it), and Shift+Tab back; Return makes
+// a new line in the comments, which take it, and takes the choice from a one-line field.
+TEST_F(QtDialogTest, TabMovesAmongTheSaveChoosersFieldsAndReturnTakesTheChoice) {
+    const HWND owner = create_window();
+    pump();
+    QTemporaryDir directory;
+    const QString file = directory.path() + "/saved.lif";
+    SaveHookLog hooks;
+    save_log = &hooks;
+    QPointer<QLineEdit> description;
+    QPointer<QPlainTextEdit> comments;
+    bool comments_focused_by_tab = false;
+    bool description_focused_by_shift_tab = false;
+    then([&] {
+        auto* chooser = shown_widget<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        for (QLineEdit* edit : chooser->findChildren<QLineEdit*>()) {
+            if (edit->text() == "Glider")
+                description = edit;
+        }
+        comments = chooser->findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(description);
+        ASSERT_TRUE(comments);
+        type_file_name(chooser, file);
+        QTest::mouseClick(description, Qt::LeftButton);
+    });
+    then([&] {
+        ASSERT_TRUE(description);
+        QTest::keyClick(description, Qt::Key_Tab);
+    });
+    then([&] {
+        ASSERT_TRUE(comments);
+        comments_focused_by_tab = comments->window()->focusWidget() == comments.data() &&
+                                  GetFocus() == GetDlgItem(hooks.dialog, 102);
+        QTest::keyClicks(comments, "Z");
+        QTest::keyClick(comments, Qt::Key_Return);
+        QTest::keyClicks(comments, "w");
+        QTest::keyClick(comments, Qt::Key_Backtab, Qt::ShiftModifier);
+    });
+    then([&] {
+        ASSERT_TRUE(description);
+        description_focused_by_shift_tab =
+            description->window()->focusWidget() == description.data() &&
+            GetFocus() == GetDlgItem(hooks.dialog, 101);
+        QTest::keyClick(description, Qt::Key_Return);
+    });
+    start_steps();
+    char path[256] = {};
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance();
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    request.lpfnHook = save_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(3);
+    EXPECT_TRUE(GetSaveFileName(&request));
+    save_log = nullptr;
+    EXPECT_TRUE(comments_focused_by_tab);
+    EXPECT_TRUE(description_focused_by_shift_tab);
+    EXPECT_EQ(QString::fromStdString(path), file);
+    EXPECT_EQ(hooks.description, "Glider");
+    EXPECT_EQ(hooks.comments, "Z\r\nw");
 }
 
 TEST_F(QtDialogTest, MissingFileIsReportedAboveTheChooserWhichOpensAgainWhereTheUserWas) {
