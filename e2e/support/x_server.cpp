@@ -17,6 +17,10 @@ constexpr int first_display = 600;
 constexpr int last_display = 999;
 constexpr int start_attempts = 12;
 constexpr milliseconds server_start_timeout(15000);
+// A window manager on a machine loaded with builds and tests (or with two cores for all of
+// them) may take many seconds to manage the screen: waiting costs time only then, a run failed
+// for it costs the whole run.
+constexpr milliseconds window_manager_start_timeout(90000);
 
 bool display_taken(int number) {
     const std::string n = std::to_string(number);
@@ -146,16 +150,24 @@ WindowManager::WindowManager(WindowManagerKind kind, const Environment& environm
     process_ = std::make_unique<ChildProcess>(start);
     bool ready = false;
     if (kind == WindowManagerKind::openbox) {
-        // openbox announces itself on the root window once it manages the screen.
-        ready = wait_until(
+        // openbox announces itself on the root window once it manages the screen. One that has
+        // ended never will: the wait stops at once and says so.
+        wait_until(
             [&] {
                 if (!process_->running())
-                    return false;
+                    return true;
                 const CommandResult check =
                     run_command({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment);
-                return check.output.find("window id") != std::string::npos;
+                ready = check.output.find("window id") != std::string::npos;
+                return ready;
             },
-            patience, milliseconds(50));
+            window_manager_start_timeout, milliseconds(100));
+        if (!ready && !process_->running()) {
+            std::ostringstream ended;
+            ended << "openbox ended (" << *process_->wait_for_exit(milliseconds(0))
+                  << ") before it managed the screen; see " << start.log_prefix.string() << ".err";
+            throw std::runtime_error(ended.str());
+        }
     } else {
         // twm sets nothing on the root window to wait for; it is up well within this time.
         sleep_for(milliseconds(500));
