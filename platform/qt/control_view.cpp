@@ -177,6 +177,8 @@ class ControlInput : public QObject {
             case QEvent::ContextMenu:
                 return edit;
             case QEvent::FocusOut:
+                if (edit)
+                    show_selection(false);
                 // A button that loses the focus lets itself up natively; it shows the core's
                 // pressed state again.
                 if (is_button(kind_)) {
@@ -187,6 +189,8 @@ class ControlInput : public QObject {
                 }
                 return false;
             case QEvent::FocusIn: {
+                if (edit)
+                    show_selection(true);
                 // Qt moved the focus itself (Tab among an outside chooser's own widgets, a tool
                 // that drives the program): the core follows. Focus that the core gave comes
                 // back when the window is activated or a menu closes; a click gives the focus in
@@ -230,6 +234,11 @@ class ControlInput : public QObject {
             default:
                 return false;
         }
+    }
+
+    void show_selection(bool focused) {
+        if (auto* view = dynamic_cast<ControlView*>(backend_.view(window_)))
+            view->show_selection_for_focus(focused);
     }
 
     // Keys from the display come to the focus widget, and the core's focus, which that widget
@@ -461,6 +470,8 @@ void ControlView::apply(WindowChanges changes) {
     }
     if (changes & (change_enabled | change_style))
         widget_->setEnabled(s->enabled);
+    if (changes & change_style)
+        show_selection_for_focus(widget_->hasFocus());
     if ((changes & change_focus) && backend_.core().focus() == window_ &&
         widget_->focusPolicy() != Qt::NoFocus) {
         if (kind_ == ControlKind::edit) {
@@ -472,6 +483,29 @@ void ControlView::apply(WindowChanges changes) {
         }
     }
     updating_ = false;
+}
+
+// The platform's edits hide their selection when they lose the focus, unless ES_NOHIDESEL, and
+// show it again when it comes back. The selection stays where it is, in the core and in the
+// widget (Tab or a click may still act on it); only its highlight goes, drawn as plain text.
+void ControlView::show_selection_for_focus(bool focused) {
+    const WindowState* s = state();
+    if (kind_ != ControlKind::edit || !s || !widget_)
+        return;
+    const bool shown = focused || (s->style & ES_NOHIDESEL) != 0;
+    if (shown == selection_shown_)
+        return;
+    selection_shown_ = shown;
+    const QPalette normal = QApplication::palette(widget_);
+    QPalette palette = widget_->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, QPalette::Highlight,
+                         normal.brush(group, shown ? QPalette::Highlight : QPalette::Base));
+        palette.setBrush(group, QPalette::HighlightedText,
+                         normal.brush(group, shown ? QPalette::HighlightedText : QPalette::Text));
+    }
+    widget_->setPalette(palette);
 }
 
 // The installed fonts are wider than the original ones, so a one-line left-aligned label may

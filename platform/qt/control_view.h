@@ -26,6 +26,8 @@ class ControlView : public WindowView {
     QWidget* widget() const override;
 
     ControlKind kind() const { return kind_; }
+    // An edit shows its selection while it has the keyboard focus, or always with ES_NOHIDESEL.
+    void show_selection_for_focus(bool focused);
 
   private:
     QWidget* make_widget(const WindowState& state, QWidget* parent);
@@ -42,6 +44,7 @@ class ControlView : public WindowView {
     bool read_only_ = false;
     bool mouse_editing_ = false;  // a click or drag is placing the caret natively
     bool moved_apart_ = false;    // the selection was changed natively, not by the user
+    bool selection_shown_ = true;  // the palette highlights the selection
 };
 
 }  // namespace platform::qt

@@ -1,6 +1,8 @@
 // Keys in dialogs on the Qt backend: typing into edits, Escape, and Tab and Shift+Tab going round
 // the tab stops with the default button following the focus.
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -118,6 +120,60 @@ TEST_F(QtDialogTest, KeysTypedIntoAnEditEditItAtTheCaretInOrder) {
         EXPECT_EQ(core_caret, c.caret);
         EXPECT_EQ(widget_caret, c.caret);
     }
+}
+
+// The pixels of a widget in its palette's highlight colour: the selection it shows.
+int highlighted_pixels(QWidget* widget) {
+    const QColor highlight =
+        QApplication::palette(widget).color(QPalette::Active, QPalette::Highlight);
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == highlight ? 1 : 0;
+    }
+    return count;
+}
+
+// An edit shows its selection only while it has the focus, unless it has ES_NOHIDESEL; the
+// selection itself stays while it is hidden.
+TEST_F(QtDialogTest, AnEditWithoutTheFocusHidesItsSelection) {
+    const HWND owner = create_window();
+    pump();
+    int shown_with_focus = 0;
+    int shown_without_focus = -1;
+    int shown_with_no_hide = 0;
+    int shown_when_back = 0;
+    DWORD selection_kept = 0;
+    then([&] {
+        // The dialog gave the first edit the focus with its text selected.
+        shown_with_focus = highlighted_pixels(item(101));
+        QTest::keyClick(item(101), Qt::Key_Tab);
+    });
+    then([&] {
+        shown_without_focus = highlighted_pixels(item(101));
+        selection_kept = static_cast<DWORD>(SendDlgItemMessage(dialog(), 101, EM_GETSEL, 0, 0));
+        const HWND edit = GetDlgItem(dialog(), 101);
+        SetWindowLong(edit, GWL_STYLE, GetWindowLong(edit, GWL_STYLE) | ES_NOHIDESEL);
+    });
+    then([&] {
+        shown_with_no_hide = highlighted_pixels(item(101));
+        const HWND edit = GetDlgItem(dialog(), 101);
+        SetWindowLong(edit, GWL_STYLE, GetWindowLong(edit, GWL_STYLE) & ~ES_NOHIDESEL);
+        QTest::keyClick(item(102), Qt::Key_Backtab, Qt::ShiftModifier);
+    });
+    then([&] {
+        shown_when_back = highlighted_pixels(item(101));
+        QTest::keyClick(item(101), Qt::Key_Escape);
+    });
+    start_steps();
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
+    EXPECT_GT(shown_with_focus, 20);
+    EXPECT_EQ(shown_without_focus, 0);
+    EXPECT_EQ(LOWORD(selection_kept), 0);
+    EXPECT_EQ(HIWORD(selection_kept), 5);  // "Ticks"
+    EXPECT_GT(shown_with_no_hide, 20);
+    EXPECT_GT(shown_when_back, 20);
 }
 
 // Tab and Shift+Tab go round the tab stops both ways; the focus shows on buttons, and the
