@@ -13,7 +13,6 @@
 #include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
-#include "engine/record_order.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 
@@ -111,7 +110,7 @@ void draw_visible_boxes(const ViewCells& view, BitsToDraw bits, Place place, Dra
     const std::uint32_t origin_y = view.origin_y;
     constexpr std::size_t run = 256;
     BoxToDraw noted[run];
-    const std::span<Box* const> slots = record_slots();
+    const std::span<Box* const> slots = boxes_in_memory_order();
     for (std::size_t start = 0; start < slots.size(); start += run) {
         const std::size_t end = std::min(slots.size(), start + run);
         std::size_t count = 0;

@@ -76,6 +76,14 @@ void free_all_boxes() {
     cell_count = 0;
 }
 
+std::span<Box* const> boxes_in_memory_order() {
+    // Mirror index 0 is the empty box that stands for a missing neighbour, never a box in use.
+    if (step_mirror.used == 0) {
+        return {};
+    }
+    return {step_mirror.records + 1, step_mirror.used};
+}
+
 Box* find_box(uint32_t x, uint32_t y) {
     return find_box_at_origin(x & origin_mask, y & origin_mask);
 }

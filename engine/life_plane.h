@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/box.h"
 #include "engine/box_index.h"
@@ -47,6 +48,14 @@ void free_all_boxes();
 inline Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y) {
     return box_index_find(origin_x, origin_y);
 }
+
+// Every box in use, null where a place holds none, in the order the generation step keeps its
+// copy of them: a created box takes the place a released one left, else the next one, and the
+// step closes the gaps keeping the order. So for a plane made row by row this order goes through
+// the plane close to row by row and through memory in one direction, where box_list, newest
+// first, goes through both in no order once boxes have been released and others created. Valid
+// until a box is created or released or the plane is stepped.
+std::span<Box* const> boxes_in_memory_order();
 
 Box* find_box(uint32_t x, uint32_t y);
 Box* find_or_create_box(uint32_t x, uint32_t y);                         // may throw Exception

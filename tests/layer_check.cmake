@@ -14,6 +14,9 @@
 #     show, and Qt to read screenshots;
 #   - desktop/ uses the program's layers as they do (the interface headers of platform/, no Qt),
 #     and its tests the end-to-end kit of e2e/support/;
+#   - the generation step's copy of the plane and its passes (step_mirror.h, link_needs.h,
+#     link_pass.h, next_state_pass.h, next_cells.h) are the engine's own: no file outside engine/
+#     includes them;
 #   - no layer uses runner/, bench/, fuzz/, e2e/ or desktop/, and none of those uses another,
 #     except as just said.
 # Run as: cmake -DROOT=<source folder> -P layer_check.cmake
@@ -26,6 +29,7 @@ set(program_layers "framework|display|app")
 set(window_system "platform|${program_layers}")
 set(tool_folders runner bench fuzz e2e desktop)
 list(JOIN tool_folders "|" tools)
+set(step_copy "engine/(step_mirror|link_needs|link_pass|next_state_pass|next_cells)\\.h$")
 set(violations "")
 
 function(forbid file include pattern why)
@@ -68,6 +72,10 @@ foreach(file IN LISTS sources)
     set(other_tools "${tool_folders}")
     list(REMOVE_ITEM other_tools "${layer}")
     list(JOIN other_tools "|" other_tools)
+
+    if(NOT file MATCHES "^engine/")
+      forbid("${file}" "${include}" "^${step_copy}" "the step's copy of the plane is the engine's own")
+    endif()
 
     if(file MATCHES "^base/")
       forbid("${file}" "${include}" "^(engine|patterns|${window_system}|${tools})/" "base/ is below every layer")

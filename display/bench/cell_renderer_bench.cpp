@@ -20,7 +20,6 @@
 #include "display/raised_cell_bitmaps.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
-#include "engine/record_order.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
 #include "framework/process_globals.h"
@@ -177,13 +176,13 @@ BENCHMARK(BM_BoxListWalk)
     ->Args({1, 1000})
     ->Unit(benchmark::kMillisecond);
 
-// The walk the renderer makes instead: every box in use in record order, which for a plane made
+// The walk the renderer makes instead: every box in use in memory order, which for a plane made
 // row by row is close to row by row.
 void BM_RecordOrderWalk(benchmark::State& state) {
     Frame frame(static_cast<std::int16_t>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         std::uint32_t changed = 0;
-        for (const Box* box : record_slots()) {
+        for (const Box* box : boxes_in_memory_order()) {
             if (box != nullptr) {
                 changed |=
                     (box->cells[0] ^ box->old_cells[0]) | (box->cells[1] ^ box->old_cells[1]);

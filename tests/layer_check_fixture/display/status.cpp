@@ -1,1 +1,2 @@
 #include "app/main_window.h"
+#include "engine/step_mirror.h"

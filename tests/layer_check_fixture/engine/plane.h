@@ -1,1 +1,2 @@
+#include "engine/step_mirror.h"
 #include "platform/win_user.h"
