@@ -110,29 +110,27 @@ inline uint32_t linked(uint32_t index, const Direction& d) {
 template <typename Lookup>
 [[gnu::always_inline]] inline void look_up_neighbours(uint32_t index, uint64_t cells,
                                                       Lookup&& lookup) {
-    const uint32_t low = static_cast<uint32_t>(cells);
-    const uint32_t high = static_cast<uint32_t>(cells >> 32);
-    if ((low & 0xFF) != 0) {
+    if (needs_link(cells, up_bit)) {
         lookup(index, up);
     }
-    if ((high >> 24) != 0) {
+    if (needs_link(cells, down_bit)) {
         lookup(index, down);
     }
-    if (((low | high) & left_column_cells) != 0) {
+    if (needs_link(cells, left_bit)) {
         const uint32_t l = lookup(index, left);
-        if ((low & 0x01) != 0) {
+        if (needs_link(cells, left_up_bit)) {
             lookup(l, up);
         }
-        if ((high & 0x01000000) != 0) {
+        if (needs_link(cells, left_down_bit)) {
             lookup(l, down);
         }
     }
-    if (((low | high) & right_column_cells) != 0) {
+    if (needs_link(cells, right_bit)) {
         const uint32_t r = lookup(index, right);
-        if ((low & 0x80) != 0) {
+        if (needs_link(cells, right_up_bit)) {
             lookup(r, up);
         }
-        if ((high & 0x80000000) != 0) {
+        if (needs_link(cells, right_down_bit)) {
             lookup(r, down);
         }
     }

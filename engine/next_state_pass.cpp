@@ -96,19 +96,8 @@ template <bool life>
                            __builtin_convertvector(empty_gens != empty_was, Four);
         const Four due = __builtin_convertvector(empty_gens > empty_limit, Four) & in_use;
 
-        // The links each box needs (needed_links) against the links it misses.
-        static_assert(up_bit == 1 && down_bit == 2 && left_bit == 4 && right_bit == 8 &&
-                      left_up_bit == 16 && left_down_bit == 32 && right_up_bit == 64 &&
-                      right_down_bit == 128);
-        const Four top = ((next & 0xFF) + 0xFF) >> 8;
-        const Four bottom = ((next >> 56) + 0xFF) >> 8;
-        Four sides = (next & next_cells_detail::column_0) |
-                     (((next >> 7) & next_cells_detail::column_0) << 1);
-        sides |= sides >> 32;
-        sides |= sides >> 16;
-        sides |= sides >> 8;
-        const Four need = top | bottom << 1 | (sides & 3) << 2 | (next & 1) << 4 |
-                          ((next >> 56) & 1) << 5 | ((next >> 7) & 1) << 6 | (next >> 63) << 7;
+        // The links each box needs against the links it misses.
+        const Four need = needed_links(next);
         FourBytes missing_four;
         std::memcpy(&missing_four, missing + index, sizeof missing_four);
         const Four lacking =

@@ -43,6 +43,7 @@
 #include <string>
 
 #include "engine/box.h"
+#include "engine/link_needs.h"
 
 namespace morvel {
 
@@ -118,42 +119,11 @@ inline uint64_t box_old_cells(const Box* box) {
     return uint64_t{box->old_cells[0]} | (uint64_t{box->old_cells[1]} << 32);
 }
 
-constexpr uint32_t left_column_cells = 0x01010101;
-constexpr uint32_t right_column_cells = 0x80808080;
-
 // The corners of a box as its links give them.
 inline Corners corners_of(const StepMirror& m, uint32_t index) {
     const uint32_t u = m.up[index];
     const uint32_t d = m.down[index];
     return {m.left[u], m.right[u], m.left[d], m.right[d]};
-}
-
-// The links the step's first pass may need, as bits of StepMirror::missing and of
-// needed_links: the box's own four, then the upper and lower links of its left and right
-// neighbours (through which the first pass reaches the corner boxes).
-enum LinkBit : uint8_t {
-    up_bit = 1,
-    down_bit = 2,
-    left_bit = 4,
-    right_bit = 8,
-    left_up_bit = 16,
-    left_down_bit = 32,
-    right_up_bit = 64,
-    right_down_bit = 128,
-};
-
-// The links that a box with these cells needs: a side whose edge row or column holds a live
-// cell, a corner whose corner cell is live. Without branches on the cells, which a soup makes
-// unpredictable.
-inline uint32_t needed_links(uint64_t cells) {
-    const uint32_t low = static_cast<uint32_t>(cells);
-    const uint32_t high = static_cast<uint32_t>(cells >> 32);
-    const uint32_t both = low | high;
-    return static_cast<uint32_t>((low & 0xFF) != 0) * up_bit |
-           static_cast<uint32_t>((high >> 24) != 0) * down_bit |
-           static_cast<uint32_t>((both & left_column_cells) != 0) * left_bit |
-           static_cast<uint32_t>((both & right_column_cells) != 0) * right_bit | (low & 0x01) << 4 |
-           ((high >> 24) & 0x01) << 5 | ((low >> 7) & 0x01) << 6 | (high >> 31) << 7;
 }
 
 // The box's missing links as LinkBits, from the mirror's links; the sentinel's links are 0, so
