@@ -41,6 +41,15 @@ int open_or_throw(const std::string& path, int flags) {
     return fd;
 }
 
+// A close-on-exec copy of one of this process's descriptors.
+int duplicate_or_throw(int fd) {
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (copy < 0)
+        throw std::runtime_error(std::string("cannot duplicate a descriptor: ") +
+                                 std::strerror(errno));
+    return copy;
+}
+
 // Forks and executes; the child's standard output and error go to the two descriptors. Every
 // descriptor of ours is close-on-exec, so the child keeps only its three.
 pid_t spawn(const std::vector<std::string>& argv, const Environment& environment,
@@ -206,10 +215,13 @@ ChildProcess::ChildProcess(const Start& start) {
         start.log_prefix.empty() ? "/dev/null" : start.log_prefix.string() + ".out";
     const std::string err_path =
         start.log_prefix.empty() ? "/dev/null" : start.log_prefix.string() + ".err";
-    const int output_fd = open_or_throw(out_path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int output_fd = start.shares_output
+                              ? duplicate_or_throw(1)
+                              : open_or_throw(out_path, O_WRONLY | O_CREAT | O_TRUNC);
     int error_fd = -1;
     try {
-        error_fd = open_or_throw(err_path, O_WRONLY | O_CREAT | O_TRUNC);
+        error_fd = start.shares_output ? duplicate_or_throw(2)
+                                       : open_or_throw(err_path, O_WRONLY | O_CREAT | O_TRUNC);
         pid_ = spawn(start.argv, start.environment, start.working_directory, output_fd, error_fd,
                      start.limits);
     } catch (...) {

@@ -75,6 +75,7 @@ public:
         Environment environment = Environment::inherited();
         std::filesystem::path working_directory;  // empty: this process's own
         std::filesystem::path log_prefix;         // PREFIX.out and PREFIX.err; empty: /dev/null
+        bool shares_output = false;  // writes to this process's standard output and error instead
         std::vector<ResourceLimit> limits;
     };
     explicit ChildProcess(const Start& start);

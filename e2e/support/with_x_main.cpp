@@ -9,10 +9,6 @@
 // Qt's X11 platform, its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and none of the session's
 // buses; its exit status is the starter's.
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/process.h"
 #include "e2e/support/x_server.h"
 
 namespace {
@@ -43,32 +40,18 @@ std::optional<e2e::WindowManagerKind> window_manager_named(const std::string& na
     return std::nullopt;
 }
 
-// Runs the command with this process's standard input, output and error; its exit status, or
-// 128 plus the signal that ended it, as a shell gives it.
+// Runs the command with this process's standard output and error until it ends; its exit
+// status, or 128 plus the signal that ended it, as a shell gives it.
 int run(const std::vector<std::string>& argv, const e2e::Environment& environment) {
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    const std::vector<std::string> entries = environment.entries();
-    std::vector<char*> variables;
-    for (const std::string& entry : entries)
-        variables.push_back(const_cast<char*>(entry.c_str()));
-    variables.push_back(nullptr);
-    pid_t pid = -1;
-    const int error =
-        posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), variables.data());
-    if (error != 0) {
-        std::cerr << "morvel-with-x: cannot start " << argv[0] << ": " << std::strerror(error)
-                  << "\n";
-        return 127;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return 1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    e2e::ChildProcess::Start start;
+    start.argv = argv;
+    start.environment = environment;
+    start.shares_output = true;
+    e2e::ChildProcess command(start);
+    std::optional<e2e::ExitStatus> status;
+    while (!status)
+        status = command.wait_for_exit(e2e::milliseconds(60000));
+    return status->exited ? status->code : 128 + status->code;
 }
 
 }  // namespace
@@ -113,7 +96,8 @@ int main(int argc, char** argv) {
         std::cerr << "morvel-with-x: " << failure.what() << "\n";
         for (const char* log : {"xvfb.err", "openbox.err", "twm.err"}) {
             const std::filesystem::path path = folder / log;
-            if (std::filesystem::exists(path))
+            std::error_code missing;
+            if (std::filesystem::file_size(path, missing) > 0 && !missing)
                 std::cerr << "--- " << log << ":\n" << std::ifstream(path).rdbuf() << "\n";
         }
     }
