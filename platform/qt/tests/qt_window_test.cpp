@@ -264,7 +264,12 @@ TEST_F(QtWindowTest, CloseBoxAsksTheProgramWhichMayKeepTheWindow) {
 TEST_F(QtWindowTest, ClientAreaSitsWhereTheCoreHasIt) {
     const HWND window =
         create_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(instance(), MAKEINTRESOURCE(1)));
-    pump();
+    // A window manager places the frame in its own time.
+    pump_until([&] {
+        const RECT& core_client = core().window(window)->client_rect;
+        return client_of(window)->mapToGlobal(QPoint(0, 0)) ==
+               QPoint(core_client.left, core_client.top);
+    });
     const platform::WindowState* state = core().window(window);
     const QWidget* client = client_of(window);
     EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)),
