@@ -178,7 +178,7 @@ class ControlInput : public QObject {
                 return edit;
             case QEvent::FocusOut:
                 if (edit)
-                    show_selection(false);
+                    show_selection_later();
                 // A button that loses the focus lets itself up natively; it shows the core's
                 // pressed state again.
                 if (is_button(kind_)) {
@@ -189,8 +189,9 @@ class ControlInput : public QObject {
                 }
                 return false;
             case QEvent::FocusIn: {
-                if (edit)
-                    show_selection(true);
+                // A click places the caret itself.
+                if (edit && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+                    show_selection_later();
                 // Qt moved the focus itself (Tab among an outside chooser's own widgets, a tool
                 // that drives the program): the core follows. Focus that the core gave comes
                 // back when the window is activated or a menu closes; a click gives the focus in
@@ -236,9 +237,13 @@ class ControlInput : public QObject {
         }
     }
 
-    void show_selection(bool focused) {
-        if (auto* view = dynamic_cast<ControlView*>(backend_.view(window_)))
-            view->show_selection_for_focus(focused);
+    // An edit shows the core's selection once Qt has done with the focus change (which may
+    // select or deselect natively), as it shows it with or without the focus.
+    void show_selection_later() {
+        QTimer::singleShot(0, this, [this] {
+            if (auto* view = dynamic_cast<ControlView*>(backend_.view(window_)))
+                view->show_core_selection();
+        });
     }
 
     // Keys from the display come to the focus widget, and the core's focus, which that widget
@@ -470,8 +475,6 @@ void ControlView::apply(WindowChanges changes) {
     }
     if (changes & (change_enabled | change_style))
         widget_->setEnabled(s->enabled);
-    if (changes & change_style)
-        show_selection_for_focus(widget_->hasFocus());
     if ((changes & change_focus) && backend_.core().focus() == window_ &&
         widget_->focusPolicy() != Qt::NoFocus) {
         if (kind_ == ControlKind::edit) {
@@ -483,29 +486,6 @@ void ControlView::apply(WindowChanges changes) {
         }
     }
     updating_ = false;
-}
-
-// The platform's edits hide their selection when they lose the focus, unless ES_NOHIDESEL, and
-// show it again when it comes back. The selection stays where it is, in the core and in the
-// widget (Tab or a click may still act on it); only its highlight goes, drawn as plain text.
-void ControlView::show_selection_for_focus(bool focused) {
-    const WindowState* s = state();
-    if (kind_ != ControlKind::edit || !s || !widget_)
-        return;
-    const bool shown = focused || (s->style & ES_NOHIDESEL) != 0;
-    if (shown == selection_shown_)
-        return;
-    selection_shown_ = shown;
-    const QPalette normal = QApplication::palette(widget_);
-    QPalette palette = widget_->palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setBrush(group, QPalette::Highlight,
-                         normal.brush(group, shown ? QPalette::Highlight : QPalette::Base));
-        palette.setBrush(group, QPalette::HighlightedText,
-                         normal.brush(group, shown ? QPalette::HighlightedText : QPalette::Text));
-    }
-    widget_->setPalette(palette);
 }
 
 // The installed fonts are wider than the original ones, so a one-line left-aligned label may
@@ -577,7 +557,12 @@ void ControlView::apply_control(const WindowState& s) {
 void ControlView::apply_selection(const WindowState& s) {
     const ControlState& control = s.control;
     const int caret = control.caret_at_start ? control.selection_start : control.selection_end;
-    const int anchor = control.caret_at_start ? control.selection_end : control.selection_start;
+    int anchor = control.caret_at_start ? control.selection_end : control.selection_start;
+    // The platform's edits hide their selection while they lack the focus, unless ES_NOHIDESEL;
+    // it stays in the core and shows again when the focus comes back. Qt would also draw the
+    // caret of an unfocused edit that shows a selection.
+    if (!widget_->hasFocus() && !(s.style & ES_NOHIDESEL))
+        anchor = caret;
     const WidgetSelection shown = selection_of(widget_);
     if (shown.caret == caret && shown.anchor == anchor)
         return;
@@ -611,12 +596,16 @@ void ControlView::caret_moved() {
     moved_apart_ = widget_->window()->focusWidget() == widget_;
     QTimer::singleShot(0, widget_, [this] {
         moved_apart_ = false;
-        if (const WindowState* s = state()) {
-            updating_ = true;
-            apply_selection(*s);
-            updating_ = false;
-        }
+        show_core_selection();
     });
+}
+
+void ControlView::show_core_selection() {
+    if (const WindowState* s = state(); s && widget_ && kind_ == ControlKind::edit) {
+        updating_ = true;
+        apply_selection(*s);
+        updating_ = false;
+    }
 }
 
 }  // namespace platform::qt

@@ -26,8 +26,9 @@ class ControlView : public WindowView {
     QWidget* widget() const override;
 
     ControlKind kind() const { return kind_; }
-    // An edit shows its selection while it has the keyboard focus, or always with ES_NOHIDESEL.
-    void show_selection_for_focus(bool focused);
+    // An edit's caret and selection as the core has them (the selection only while the edit has
+    // the keyboard focus, or always with ES_NOHIDESEL).
+    void show_core_selection();
 
   private:
     QWidget* make_widget(const WindowState& state, QWidget* parent);
@@ -44,7 +45,6 @@ class ControlView : public WindowView {
     bool read_only_ = false;
     bool mouse_editing_ = false;  // a click or drag is placing the caret natively
     bool moved_apart_ = false;    // the selection was changed natively, not by the user
-    bool selection_shown_ = true;  // the palette highlights the selection
 };
 
 }  // namespace platform::qt

@@ -135,8 +135,29 @@ int highlighted_pixels(QWidget* widget) {
     return count;
 }
 
-// An edit shows its selection only while it has the focus, unless it has ES_NOHIDESEL; the
-// selection itself stays while it is hidden.
+// A never focused line edit with the same text, font and size: how an edit without the focus
+// looks when it draws neither a selection nor a caret.
+QImage plain_edit_like(QLineEdit* edit) {
+    QLineEdit plain;
+    plain.setFont(edit->font());
+    plain.setText(edit->text());
+    plain.resize(edit->size());
+    plain.setCursorPosition(edit->cursorPosition());
+    // Inside the frame, whose corners show what lies behind the edit.
+    return plain.grab()
+        .toImage()
+        .copy(plain.rect().adjusted(3, 3, -3, -3))
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage inside_of(QLineEdit* edit) {
+    return edit->grab()
+        .toImage()
+        .copy(edit->rect().adjusted(3, 3, -3, -3))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// An edit shows its selection only while it has the focus, unless it has ES_NOHIDESEL, and
+// without the focus no caret either; the selection itself stays while it is hidden.
 TEST_F(QtDialogTest, AnEditWithoutTheFocusHidesItsSelection) {
     const HWND owner = create_window();
     pump();
@@ -150,8 +171,11 @@ TEST_F(QtDialogTest, AnEditWithoutTheFocusHidesItsSelection) {
         shown_with_focus = highlighted_pixels(item(101));
         QTest::keyClick(item(101), Qt::Key_Tab);
     });
+    bool looks_plain_without_focus = false;
     then([&] {
         shown_without_focus = highlighted_pixels(item(101));
+        auto* line = qobject_cast<QLineEdit*>(item(101));
+        looks_plain_without_focus = inside_of(line) == plain_edit_like(line);
         selection_kept = static_cast<DWORD>(SendDlgItemMessage(dialog(), 101, EM_GETSEL, 0, 0));
         const HWND edit = GetDlgItem(dialog(), 101);
         SetWindowLong(edit, GWL_STYLE, GetWindowLong(edit, GWL_STYLE) | ES_NOHIDESEL);
@@ -170,6 +194,7 @@ TEST_F(QtDialogTest, AnEditWithoutTheFocusHidesItsSelection) {
     EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(4), owner, typing_procedure), IDCANCEL);
     EXPECT_GT(shown_with_focus, 20);
     EXPECT_EQ(shown_without_focus, 0);
+    EXPECT_TRUE(looks_plain_without_focus);
     EXPECT_EQ(LOWORD(selection_kept), 0);
     EXPECT_EQ(HIWORD(selection_kept), 5);  // "Ticks"
     EXPECT_GT(shown_with_no_hide, 20);
