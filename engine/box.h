@@ -23,7 +23,8 @@ namespace morvel {
 // The step keeps its own copy of every box's cells, old cells, empty steps and links
 // (step_mirror.h) and computes from that copy: it writes a record's first line only where one of
 // those three fields changes, and reads a record only when the box was edited (below) or its
-// edge cells lack a linked neighbour. How the step computes is described in generation_step.cpp.
+// edge cells lack a linked neighbour. How the step computes is described in README.md and
+// generation_step.cpp.
 struct alignas(64) Box {
     uint32_t x;
     uint32_t y;

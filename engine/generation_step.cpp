@@ -16,9 +16,11 @@
 #include <string>
 #endif
 
-// How one generation is computed. The records are what everyone sees; the step keeps its own
-// copy of the boxes' cells, old cells, empty steps and links (step_mirror.h) and never needs to
-// read a record for them. It runs four passes:
+// How one generation is computed (engine/README.md draws the whole map). The records are what
+// everyone sees; the step keeps its own copy of the boxes' cells, old cells, empty steps and links
+// (step_mirror.h) and never needs to read a record for them. Its result is exactly that of the
+// plain two-pass step, which spreads counts through the records and is kept as the reference in
+// the engine's tests (tests/reference_generation_step.cpp). It runs four passes:
 //   edits      the boxes noted as edited since the last step (note_box_edited, box.h) have their
 //              records read into the mirror, and those whose edge cells now lack a linked
 //              neighbour join the link list;

@@ -10,6 +10,7 @@ namespace morvel {
 extern const uint32_t RowSpreadTable[256];
 // The same for the row's own counts: each cell c adds 1 to columns c-1 and c+1 only.
 extern const uint32_t SideSpreadTable[256];
+// The engine's step spreads no counts; the two tables serve the reference step of its tests.
 
 // Advances the plane by one generation of the current rule. When a box cannot be allocated the
 // failure is reported (Stop command, message box) and the step is abandoned; the next step then

@@ -1,6 +1,7 @@
 #pragma once
 // The generation step's link pass: every box on the link list gets the neighbours its edge cells
-// need, found or created and linked exactly as the plain two-pass step would.
+// need, found or created and linked exactly as the plain two-pass step would (the reference step
+// of the engine's tests, tests/reference_generation_step.cpp).
 
 #include <cstdint>
 

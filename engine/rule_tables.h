@@ -1,5 +1,8 @@
 #pragma once
 // The rule as lookup tables: one RuleTable lookup gives the next state of four cells of a row.
+// The generation step looks nothing up per cell: it reads the rule back from the table once per
+// step and applies it to whole boxes at once (next_cells.h). The tables are looked up by the
+// reference step in the engine's tests, which spreads counts as the table's index expects.
 
 #include <cstdint>
 

@@ -32,7 +32,7 @@
 //     records into the mirror. The engine's own writers do so; step_mirror_fault and, in the
 //     Debug build, the step itself check that nothing was written unnoted.
 //
-// The link list. The step's first pass visits only the boxes whose edge cells lack a linked
+// The link list. The link pass visits only the boxes whose edge cells lack a linked
 // neighbour (mirror_box_lacks_neighbour); they are kept listed between steps instead of being
 // searched for. The next-state pass lists every box that lacks one with its new cells; a release
 // lists the boxes around the released one that lost a link they need; taking the noted edits in
@@ -138,7 +138,7 @@ inline uint8_t missing_links(const StepMirror& m, uint32_t index) {
         (m.down[r] == 0 ? right_down_bit : 0));
 }
 
-// Whether a box with these cells lacks a link that the step's first pass would make.
+// Whether a box with these cells lacks a link that the link pass would make.
 inline bool mirror_box_lacks_neighbour(const StepMirror& m, uint32_t index, uint64_t cells) {
     return (needed_links(cells) & m.missing[index]) != 0;
 }
