@@ -39,11 +39,11 @@ constexpr uint64_t cells_needing_link[link_bit_count] = {
 };
 
 // All ones where `word` is not 0, for one word or each lane of a vector of words.
-inline uint64_t all_ones_unless_zero(uint64_t word) {
+[[gnu::always_inline]] inline uint64_t all_ones_unless_zero(uint64_t word) {
     return uint64_t{0} - static_cast<uint64_t>(word != 0);
 }
 template <typename W>
-inline W all_ones_unless_zero(W words) {
+[[gnu::always_inline]] inline W all_ones_unless_zero(W words) {
     return (W)(words != 0);
 }
 
