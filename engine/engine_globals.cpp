@@ -4,8 +4,10 @@
 #include "engine/engine_heap.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/next_state_parts.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
+#include "engine/step_workers.h"
 #include "engine/view_state.h"
 
 namespace morvel {
@@ -24,6 +26,8 @@ void reset_engine_globals() {
     random_seed = 1;
     set_box_record_limit(unlimited_box_records);
     set_heap_failure_after(-1);
+    set_step_threads(default_step_threads());
+    set_next_state_parts(default_parallel_indices, default_part_groups);
 }
 
 }  // namespace morvel

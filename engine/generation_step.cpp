@@ -6,7 +6,7 @@
 #include "engine/box_index.h"
 #include "engine/life_plane.h"
 #include "engine/link_pass.h"
-#include "engine/next_state_pass.h"
+#include "engine/next_state_parts.h"
 #include "engine/rule_tables.h"
 #include "engine/step_mirror.h"
 
@@ -148,7 +148,7 @@ void generation_step() {
 #endif
         return;
     }
-    const NextStateTotals totals = compute_next_states(
+    const NextStateTotals totals = compute_next_states_in_parts(
         step_mirror, step_mirror.used, rule_of_table(), count_cells != 0, empty_box_limit);
     std::swap(step_mirror.cells, step_mirror.old_cells);
     cell_count = totals.cells;

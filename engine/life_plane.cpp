@@ -7,6 +7,7 @@
 #include "engine/engine_ui.h"
 #include "engine/rule_tables.h"
 #include "engine/step_mirror.h"
+#include "engine/step_workers.h"
 
 namespace morvel {
 
@@ -63,6 +64,7 @@ void plane_init() {
 }
 
 void plane_shutdown() {
+    stop_step_workers();
     release_plane_blocks();
     free_all_boxes();
 }

@@ -24,19 +24,16 @@ using Two = uint64_t __attribute__((vector_size(16)));
     return static_cast<uint32_t>(sums[0] + sums[1] + sums[2] + sums[3]);
 }
 
-// What the pass adds up while it walks the boxes.
-struct Totals {
-    uint32_t cells;
-    uint32_t link_count;
-    uint32_t released_count;
-};
+using Totals = NextStateGroupTotals;
 
 // The pass over indices 1..last, four at a time (the mirror has room for a group beyond `last`,
 // whose entries are empty). The arrays and the counts are plain locals, restrict where written:
 // the stores into the records and the marks (a byte array, which may alias anything) would
 // otherwise make the compiler reload every array and count after each store.
+// The groups first_group .. end_group-1, indices 4g+1 .. 4g+4. The boxes that lack a link are
+// written up from `links`, those due for release down from `released_end`.
 template <bool life>
-[[gnu::always_inline]] inline Totals compute_range(StepMirror& m, uint32_t last,
+[[gnu::always_inline]] inline Totals compute_range(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
                                                    uint32_t empty_limit) {
     const uint64_t* __restrict cells = m.cells;
@@ -50,15 +47,16 @@ template <bool life>
     uint32_t* __restrict empty_steps = m.empty_steps;
     uint8_t* __restrict marks = m.marks;
     const uint8_t* __restrict missing = m.missing;
-    uint32_t* __restrict linking = m.visits;                   // up from the bottom
-    uint32_t* __restrict release_top = m.visits + m.capacity;  // down from the top
+    uint32_t* __restrict linking = range.links;
+    uint32_t* __restrict release_top = range.released_end;
     uint32_t cell_total = 0;
     Four byte_counts{};
     uint32_t groups_counted = 0;
     uint32_t link_count = 0;
     uint32_t released_count = 0;
 
-    for (uint32_t index = 1; index <= last; index += 4) {
+    const uint32_t end = 4 * range.end_group + 1;
+    for (uint32_t index = 4 * range.first_group + 1; index < end; index += 4) {
         // All eight neighbours' indices are at hand without following a link: the cell loads
         // of the four boxes are independent of each other.
         Four now{}, cu{}, cd{}, cl{}, cr{}, cul{}, cur{}, cdl{}, cdr{};
@@ -157,18 +155,18 @@ template <bool life>
     return {cell_total, link_count, released_count};
 }
 
-Totals compute_portable(StepMirror& m, uint32_t last, const NextCellsRule& rule,
+Totals compute_portable(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                         uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life ? compute_range<true>(m, last, rule, count_mask, empty_limit)
-                     : compute_range<false>(m, last, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false>(m, range, rule, count_mask, empty_limit);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2,popcnt")]] Totals compute_avx2(StepMirror& m, uint32_t last,
+[[gnu::target("avx2,popcnt")]] Totals compute_avx2(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
                                                    uint32_t empty_limit) {
-    return rule.life ? compute_range<true>(m, last, rule, count_mask, empty_limit)
-                     : compute_range<false>(m, last, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false>(m, range, rule, count_mask, empty_limit);
 }
 
 bool processor_has_avx2() {
@@ -180,16 +178,23 @@ bool processor_has_avx2() {
 
 }  // namespace
 
-NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,
-                                    bool counting, uint32_t empty_limit) {
+NextStateGroupTotals compute_next_state_groups(const StepMirror& m, const GroupRange& range,
+                                               const NextCellsRule& rule, bool counting,
+                                               uint32_t empty_limit) {
     const uint32_t count_mask = counting ? ~0u : 0u;
 #if defined(__x86_64__) || defined(__i386__)
-    const Totals totals = processor_has_avx2()
-                              ? compute_avx2(m, last, rule, count_mask, empty_limit)
-                              : compute_portable(m, last, rule, count_mask, empty_limit);
+    return processor_has_avx2() ? compute_avx2(m, range, rule, count_mask, empty_limit)
+                                : compute_portable(m, range, rule, count_mask, empty_limit);
 #else
-    const Totals totals = compute_portable(m, last, rule, count_mask, empty_limit);
+    return compute_portable(m, range, rule, count_mask, empty_limit);
 #endif
+}
+
+NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,
+                                    bool counting, uint32_t empty_limit) {
+    const GroupRange all{0, (last + 3) / 4, m.visits, m.visits + m.capacity};
+    const NextStateGroupTotals totals =
+        compute_next_state_groups(m, all, rule, counting, empty_limit);
     m.link_count = totals.link_count;
     return {totals.cells, totals.released_count};
 }

@@ -24,6 +24,26 @@ struct NextStateTotals {
 // in use compute 0 from their empty entries. Four boxes at a time with AVX2 where the processor
 // has it, otherwise with the compiler's portable vectors (two SSE2 halves on x86-64). The caller
 // swaps m.cells and m.old_cells afterwards.
+// The pass over a range of groups of four indices, first_group .. end_group-1 (indices 4g+1 ..
+// 4g+4): as compute_next_states, except that the boxes lacking a link are written up from
+// `links` and those due for release down from `released_end`, and the link count is returned
+// instead of set. Ranges that do not overlap may be computed at once on different threads: each
+// writes only its own indices' entries and records.
+struct GroupRange {
+    uint32_t first_group;
+    uint32_t end_group;
+    uint32_t* links;
+    uint32_t* released_end;
+};
+struct NextStateGroupTotals {
+    uint32_t cells;  // without counting, 0
+    uint32_t link_count;
+    uint32_t released_count;
+};
+NextStateGroupTotals compute_next_state_groups(const StepMirror& m, const GroupRange& range,
+                                               const NextCellsRule& rule, bool counting,
+                                               uint32_t empty_limit);
+
 NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,
                                     bool counting, uint32_t empty_limit);
 

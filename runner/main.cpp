@@ -12,6 +12,7 @@
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
+#include "engine/step_workers.h"
 #include "engine/view_state.h"
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
@@ -98,6 +99,9 @@ int run(const RunnerOptions& options) {
     survive_mask = options.survive_mask;
     build_rule_tables();
     count_cells = options.count_cells ? 1 : 0;
+    if (options.threads != 0) {
+        set_step_threads(options.threads);
+    }
 
     int status = 0;
     if (!load_files(options)) {

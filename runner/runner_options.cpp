@@ -8,7 +8,7 @@ namespace morvel {
 
 const char* const runner_usage =
     "usage: morvel-run [--rule Bxxx/Syyy] [--gens N] [--at X,Y] [--no-count] [--every K]\n"
-    "                  [--save OUT] [--save-rle OUT] [--bench] FILE...\n"
+    "                  [--save OUT] [--save-rle OUT] [--bench] [--threads T] FILE...\n"
     "Reads each pattern FILE (Morvel's .lif, RLE, plaintext or Life 1.06) at column X, row Y\n"
     "(default 2100000000,2100000000), runs N generations (default 0) of the rule and prints\n"
     "\"GENERATION BOXES CELLS\" after the last generation, and every K generations with --every.\n"
@@ -16,7 +16,9 @@ const char* const runner_usage =
     "  --no-count      do not count cells while running\n"
     "  --save OUT      write the plane to the .lif pattern file OUT afterwards\n"
     "  --save-rle OUT  write the plane and the rule to the RLE file OUT afterwards\n"
-    "  --bench         print the time of the generations on standard error\n";
+    "  --bench         print the time of the generations on standard error\n"
+    "  --threads T     compute big planes on T threads (1: one thread; default: the\n"
+    "                  processors, at most 8)\n";
 
 namespace {
 
@@ -69,7 +71,8 @@ bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptio
         }
         const bool takes_value = argument == "--rule" || argument == "--gens" ||
                                  argument == "--at" || argument == "--every" ||
-                                 argument == "--save" || argument == "--save-rle";
+                                 argument == "--save" || argument == "--save-rle" ||
+                                 argument == "--threads";
         if (!takes_value) {
             error = "unknown option " + argument;
             return false;
@@ -88,6 +91,9 @@ bool parse_runner_options(const std::vector<std::string>& arguments, RunnerOptio
             options.rule_given = true;
         } else if (argument == "--gens") {
             ok = parse_unsigned(value, options.generations);
+        } else if (argument == "--threads") {
+            ok = parse_unsigned(value, options.threads) && options.threads >= 1 &&
+                 options.threads <= 64;
         } else if (argument == "--every") {
             ok = parse_unsigned(value, options.every) && options.every > 0;
         } else if (argument == "--at") {

@@ -20,6 +20,7 @@ struct RunnerOptions {
     std::string save_path;
     std::string save_rle_path;
     bool bench = false;
+    uint32_t threads = 0;  // 0: the step's default (default_step_threads)
     bool help = false;
     std::vector<std::string> files;
 };

@@ -1,6 +1,7 @@
-// The engine's step against the plain two-pass reference: each scenario runs once with each step
-// on a fresh plane, with the same edits between generations, and the whole observable plane is
-// compared after every generation. Before and after every step of the engine its mirror is
+// The engine's step against the plain two-pass reference: each scenario runs once with the
+// reference and once with the engine's step on each of one, two and the default number of
+// threads, each on a fresh plane, with the same edits between generations, and the whole observable
+// plane is compared after every generation. Before and after every step of the engine its mirror is
 // checked against the records: before, for writes that were not noted; after, for all of it.
 
 #include <algorithm>
@@ -8,12 +9,15 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/generation_step.h"
+#include "engine/next_state_parts.h"
 #include "engine/step_mirror.h"
+#include "engine/step_workers.h"
 #include "engine/tests/plane_fixture.h"
 #include "engine/tests/plane_snapshot.h"
 #include "engine/tests/reference_generation_step.h"
@@ -22,6 +26,15 @@ namespace morvel::testing {
 namespace {
 
 constexpr uint32_t centre = 2100000000;
+
+// One thread, two, and the default, each once.
+std::vector<unsigned> thread_counts() {
+    std::vector<unsigned> counts{1, 2};
+    if (default_step_threads() > 2) {
+        counts.push_back(default_step_threads());
+    }
+    return counts;
+}
 
 struct Scenario {
     std::string name;
@@ -33,10 +46,20 @@ struct Scenario {
 
 class DifferentialStepTest : public PlaneTest {
   protected:
+    // The threads of the engine's step on the next fresh plane. On more than one, every plane is
+    // split, whatever its size: into parts of one group of four boxes, or (not small_parts) into
+    // one stretch for each thread as a big plane is.
+    unsigned threads = 1;
+    bool small_parts = true;
+
     // A fresh plane as plane_init and the program's start leave it.
     void restart_plane() {
         plane_shutdown();
         reset_engine_globals();
+        set_step_threads(threads);
+        if (threads > 1) {
+            set_next_state_parts(0, small_parts ? 1 : default_part_groups);
+        }
         set_engine_ui(&ui);
         plane_init();
         build_rule_tables();
@@ -77,16 +100,23 @@ class DifferentialStepTest : public PlaneTest {
         return snapshots;
     }
 
+    // The engine's step runs on each thread count; on more than one, every plane is split
+    // into parts of a single group of four boxes, so that even a small plane's neighbouring
+    // boxes are computed on different threads and its lists are joined from many parts.
     void expect_same_as_reference(const Scenario& scenario) {
         SCOPED_TRACE(scenario.name);
         const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step, false);
-        const std::vector<PlaneSnapshot> actual = run(scenario, generation_step, true);
-        ASSERT_EQ(expected.size(), actual.size());
-        for (std::size_t g = 0; g < expected.size(); ++g) {
-            const std::string difference = first_difference(expected[g], actual[g]);
-            ASSERT_EQ(difference, "") << "after generation " << g;
-        }
         EXPECT_EQ(expected.back().structure_fault, "");
+        for (const unsigned count : thread_counts()) {
+            SCOPED_TRACE(std::to_string(count) + " threads");
+            threads = count;
+            const std::vector<PlaneSnapshot> actual = run(scenario, generation_step, true);
+            ASSERT_EQ(expected.size(), actual.size());
+            for (std::size_t g = 0; g < expected.size(); ++g) {
+                const std::string difference = first_difference(expected[g], actual[g]);
+                ASSERT_EQ(difference, "") << "after generation " << g;
+            }
+        }
     }
 
     void expect_all_same(const std::vector<Scenario>& scenarios) {
@@ -505,11 +535,17 @@ TEST_F(DifferentialStepTest, ABigPlaneLinkedAndReleasedWithItsRecordsLoadedAhead
         return std::make_tuple(take_snapshot(ui.calls), counters, far_apart);
     };
     const auto [expected, expected_counters, unused] = run(reference_generation_step);
-    const auto [actual, actual_counters, far_apart] = run(generation_step);
-    EXPECT_TRUE(far_apart);
-    EXPECT_EQ(expected_counters, actual_counters);
-    EXPECT_EQ(first_difference(expected, actual), "");
-    EXPECT_EQ(step_mirror_fault(), "");
+    for (const unsigned count : thread_counts()) {
+        SCOPED_TRACE(std::to_string(count) + " threads, a stretch for each");
+        threads = count;
+        small_parts = false;
+        const auto [actual, actual_counters, far_apart] = run(generation_step);
+        EXPECT_TRUE(far_apart);
+        EXPECT_EQ(step_threads_running(), count);
+        EXPECT_EQ(expected_counters, actual_counters);
+        EXPECT_EQ(first_difference(expected, actual), "");
+        EXPECT_EQ(step_mirror_fault(), "");
+    }
 }
 
 TEST_F(DifferentialStepTest, HeapExhaustedInAStep) {

@@ -21,16 +21,18 @@ TEST(RunnerOptions, DefaultsWithOnlyAFile) {
     EXPECT_EQ(options.every, 0u);
     EXPECT_EQ(options.save_path, "");
     EXPECT_FALSE(options.bench);
+    EXPECT_EQ(options.threads, 0u);
     EXPECT_EQ(options.files, (std::vector<std::string>{"a.lif"}));
 }
 
 TEST(RunnerOptions, EveryOptionTakesEffect) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(parse_runner_options(
-        {"--rule", "B36/S23", "--gens", "4294967295", "--at", "0,4294967295", "--no-count",
-         "--every", "7", "--save", "out.lif", "--bench", "a.lif", "--", "--b.lif"},
-        options, error))
+    ASSERT_TRUE(
+        parse_runner_options({"--rule", "B36/S23", "--gens", "4294967295", "--at", "0,4294967295",
+                              "--no-count", "--every", "7", "--save", "out.lif", "--bench",
+                              "--threads", "3", "a.lif", "--", "--b.lif"},
+                             options, error))
         << error;
     EXPECT_EQ(options.birth_mask, (1 << 3) | (1 << 6));
     EXPECT_EQ(options.survive_mask, 12);
@@ -41,6 +43,7 @@ TEST(RunnerOptions, EveryOptionTakesEffect) {
     EXPECT_EQ(options.every, 7u);
     EXPECT_EQ(options.save_path, "out.lif");
     EXPECT_TRUE(options.bench);
+    EXPECT_EQ(options.threads, 3u);
     EXPECT_EQ(options.files, (std::vector<std::string>{"a.lif", "--b.lif"}));
 }
 
@@ -55,6 +58,8 @@ TEST(RunnerOptions, BadArgumentsAreRejectedWithAReason) {
         {{"--at", "1,", "a"}, "bad value for --at: \"1,\""},
         {{"--every", "0", "a"}, "bad value for --every: \"0\""},
         {{"--save", "", "a"}, "bad value for --save: \"\""},
+        {{"--threads", "0", "a"}, "bad value for --threads: \"0\""},
+        {{"--threads", "65", "a"}, "bad value for --threads: \"65\""},
         {{"--rule", "B9/S", "a"}, "bad value for --rule: \"B9/S\""},
         {{"-x", "a"}, "unknown option -x"},
     };
