@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_plane.h"
 #include "engine/box.h"
 #include "engine/box_records.h"
 #include "engine/generation_step.h"
@@ -28,18 +29,6 @@ namespace morvel {
 namespace {
 
 constexpr uint32_t centre = 2100000000;
-
-class Plane {
-  public:
-    Plane() {
-        plane_init();
-        build_rule_tables();
-        count_cells = 1;
-    }
-    ~Plane() { plane_shutdown(); }
-    Plane(const Plane&) = delete;
-    Plane& operator=(const Plane&) = delete;
-};
 
 double mebibytes(double bytes) {
     return bytes / (1024.0 * 1024.0);
@@ -89,7 +78,7 @@ void random_soup(uint32_t size, double density, uint32_t seed) {
 }
 
 void BM_RandomSoup(benchmark::State& state) {
-    Plane plane;
+    BenchPlane plane;
     constexpr int generations = 1000;
     uint64_t total_generations = 0;
     uint64_t total_box_steps = 0;
@@ -115,7 +104,7 @@ BENCHMARK(BM_RandomSoup)
 // linked), then one step; the set_cell calls and the step are timed each on their own (the
 // soup's cells are drawn once, before). The iteration time is the two together.
 void BM_FirstStepAfterPlacing(benchmark::State& state) {
-    Plane plane;
+    BenchPlane plane;
     std::vector<std::pair<uint32_t, uint32_t>> soup;
     std::mt19937 generator(1);
     std::bernoulli_distribution live(0.35);
@@ -151,7 +140,7 @@ void BM_FirstStepAfterPlacing(benchmark::State& state) {
 BENCHMARK(BM_FirstStepAfterPlacing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Acorn(benchmark::State& state) {
-    Plane plane;
+    BenchPlane plane;
     constexpr int generations = 5206;
     const std::pair<uint32_t, uint32_t> acorn[] = {{1, 0}, {3, 1}, {0, 2}, {1, 2},
                                                    {4, 2}, {5, 2}, {6, 2}};
@@ -197,7 +186,7 @@ void still_life_field(uint32_t objects_across) {
 }
 
 void BM_StillLifesAndBlinkers(benchmark::State& state) {
-    Plane plane;
+    BenchPlane plane;
     constexpr int generations = 100;
     still_life_field(300);
     run_generations(30);  // past the first releases of edge boxes

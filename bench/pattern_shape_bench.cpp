@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/bench_plane.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
@@ -57,20 +58,8 @@ std::string rle_of(Shape shape) {
     return text;
 }
 
-class Plane {
-  public:
-    Plane() {
-        plane_init();
-        build_rule_tables();
-        count_cells = 1;
-    }
-    ~Plane() { plane_shutdown(); }
-    Plane(const Plane&) = delete;
-    Plane& operator=(const Plane&) = delete;
-};
-
 void BM_ReadShape(benchmark::State& state) {
-    Plane plane;
+    BenchPlane plane;
     const std::string text = rle_of(static_cast<Shape>(state.range(0)));
     using Clock = std::chrono::steady_clock;
     double reading = 0;
