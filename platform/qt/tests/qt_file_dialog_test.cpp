@@ -34,6 +34,20 @@ UINT open_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
+// Open as the program asks for it: the template with the check box (7) and open_hook.
+OPENFILENAME open_request_with_template(HWND owner, HINSTANCE instance, char (&path)[256]) {
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance;
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    request.lpfnHook = open_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(7);
+    return request;
+}
+
 TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
     // Away from the screen's top left, where a chooser placed by nobody would open.
     const HWND owner =
@@ -69,18 +83,10 @@ TEST_F(QtDialogTest, OpenDialogShowsTheTemplateCheckBoxAndTheHookSeesItsState) {
     });
     start_steps();
     char path[256] = {};
-    OPENFILENAME request;
-    request.hwndOwner = owner;
-    request.hInstance = instance();
+    OPENFILENAME request = open_request_with_template(owner, instance(), path);
     request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0All Files (*.*)\0*.*\0";
     request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrInitialDir = nullptr;
     request.lpstrTitle = "Open life pattern";
-    request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    request.lpfnHook = open_hook;
-    request.lpTemplateName = MAKEINTRESOURCE(7);
     EXPECT_TRUE(GetOpenFileName(&request));
     EXPECT_LE(chooser_off_centre.manhattanLength(), 40)
         << chooser_off_centre.x() << "," << chooser_off_centre.y();
@@ -113,6 +119,21 @@ UINT save_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         save_log->comments = text;
     }
     return 0;
+}
+
+// Save as the program asks for it: the template with the three fields (3) and save_hook.
+OPENFILENAME save_request_with_template(HWND owner, HINSTANCE instance, char (&path)[256]) {
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.hInstance = instance;
+    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    request.lpfnHook = save_hook;
+    request.lpTemplateName = MAKEINTRESOURCE(3);
+    return request;
 }
 
 TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped) {
@@ -162,17 +183,8 @@ TEST_F(QtDialogTest, SaveDialogShowsTheTemplateFieldsAndTheHookReadsWhatWasTyped
     });
     start_steps();
     char path[256] = {};
-    OPENFILENAME request;
-    request.hwndOwner = owner;
-    request.hInstance = instance();
-    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
+    OPENFILENAME request = save_request_with_template(owner, instance(), path);
     request.lpstrTitle = "Save life pattern";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    request.lpfnHook = save_hook;
-    request.lpTemplateName = MAKEINTRESOURCE(3);
     EXPECT_TRUE(GetSaveFileName(&request));
     save_log = nullptr;
     EXPECT_EQ(QString::fromStdString(path), file);
@@ -259,15 +271,7 @@ TEST_F(QtDialogTest, OpenChooserTakesTabReturnAndEscapeOnItsCheckBox) {
             QTest::keyClick(box, c.last);
         });
         char path[256] = {};
-        OPENFILENAME request;
-        request.hwndOwner = owner;
-        request.hInstance = instance();
-        request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
-        request.lpstrFile = path;
-        request.nMaxFile = sizeof path;
-        request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-        request.lpfnHook = open_hook;
-        request.lpTemplateName = MAKEINTRESOURCE(7);
+        OPENFILENAME request = open_request_with_template(owner, instance(), path);
         EXPECT_EQ(GetOpenFileName(&request), c.chosen ? TRUE : FALSE);
         hook_log = nullptr;
         EXPECT_TRUE(focus_on_box_after_click);
@@ -329,16 +333,7 @@ TEST_F(QtDialogTest, TabMovesAmongTheSaveChoosersFieldsAndReturnTakesTheChoice) 
     });
     start_steps();
     char path[256] = {};
-    OPENFILENAME request;
-    request.hwndOwner = owner;
-    request.hInstance = instance();
-    request.lpstrFilter = "Drovan files (*.lif)\0*.lif\0";
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-                    OFN_NOREADONLYRETURN | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    request.lpfnHook = save_hook;
-    request.lpTemplateName = MAKEINTRESOURCE(3);
+    OPENFILENAME request = save_request_with_template(owner, instance(), path);
     EXPECT_TRUE(GetSaveFileName(&request));
     save_log = nullptr;
     EXPECT_TRUE(comments_focused_by_tab);
