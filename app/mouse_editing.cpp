@@ -2,6 +2,8 @@
 // dead cell drawing; each move while the button is held does the same to the cell under the
 // mouse. Only the cells under the reported positions change.
 
+#include <utility>
+
 #include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/cell_renderer.h"
@@ -47,8 +49,9 @@ LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
         return 0;
     }
     const Cell cell = cell_under(position);
-    // The whole stroke, press to release, is one step.
-    record_edit();
+    // The whole stroke, press to release, is one step; a press that changed nothing (its box
+    // could not be had) records none.
+    EditState before = capture_edit_state();
     if (test_cell(cell.x, cell.y)) {
         clear_cell(cell.x, cell.y);
         drag_mode = erasing;
@@ -58,6 +61,8 @@ LONG MainWindow::on_left_button_down(WPARAM, LPARAM position) {
     } else {
         drag_mode = drawing;
     }
+    edit_history.record(std::move(before));
+    update_edit_menu();
     draw_cell(hwnd, cell, drag_mode);
     SetCapture(hwnd);
     return 0;

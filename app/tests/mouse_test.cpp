@@ -1,6 +1,7 @@
 // Drawing and erasing cells with the left button: what a drag changes, the captured mouse
 // outside the window, a failing set_cell, and a drag whose release never came.
 
+#include "app/edit_history.h"
 #include "display/main_window_link.h"
 #include "display/run_state.h"
 #include "engine/box_records.h"
@@ -120,7 +121,7 @@ TEST_F(MouseTest, ASetCellThatFailsEndsTheDragAndStopsTheRun) {
     EXPECT_EQ(backend.message_boxes()[0].request.text, "create(): malloc error");
 }
 
-TEST_F(MouseTest, APressWhoseSetCellFailsDrawsNothingAndTakesNoCapture) {
+TEST_F(MouseTest, APressWhoseSetCellFailsDrawsNothingTakesNoCaptureAndRecordsNoStep) {
     EXPECT_EQ(run({
                   at_idle([] { set_box_record_limit(0); }),
                   press_at(10, 10),
@@ -128,6 +129,7 @@ TEST_F(MouseTest, APressWhoseSetCellFailsDrawsNothingAndTakesNoCapture) {
                       EXPECT_EQ(window().drag_mode, -1);
                       EXPECT_FALSE(GetCapture());
                       EXPECT_FALSE(live(10, 10));
+                      EXPECT_FALSE(edit_history.can_undo());
                   }),
               }),
               0);
