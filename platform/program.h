@@ -50,21 +50,6 @@ class Session {
 int run_program(EntryPoint entry, const ResourceTable& resources, Backend& backend,
                 const ProgramOptions& options = {});
 
-// Forgets what outlives a session: the classes that the last program registered (which a second
-// copy finds) and a moved profile directory. Tests call it between programs, with no session
-// open, so that nothing of one test reaches the next.
-void reset_platform_globals();
-
-// Calls reset_platform_globals when made and again when destroyed: the first member of a test
-// fixture that holds a session, so that the reset comes before the session opens and after it
-// has ended.
-struct PlatformGlobalsReset {
-    PlatformGlobalsReset() { reset_platform_globals(); }
-    ~PlatformGlobalsReset() { reset_platform_globals(); }
-    PlatformGlobalsReset(const PlatformGlobalsReset&) = delete;
-    PlatformGlobalsReset& operator=(const PlatformGlobalsReset&) = delete;
-};
-
 // Retrieves and dispatches every message that is ready (queued, paint, due timers) without
 // waiting and without moving the clock; for tests that drive the API without an entry point.
 // Returns the number of messages dispatched; stops at WM_QUIT, which stays queued, and after

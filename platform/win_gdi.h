@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/platform_state.h"
 #include "platform/win_types.h"
 
 inline constexpr int WHITE_BRUSH = 0;
@@ -48,25 +49,6 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 namespace platform {
-
-// The device context SetPixel or SetPixelBlock drew on last, so that most pixels of a paint are
-// written inline: a frame of the run sets hundreds of thousands. It holds the context's pixels
-// and the part of them in which a pixel needs no bookkeeping: inside the clip and inside the
-// rectangle already marked as changed (for a memory context, which marks nothing, the whole
-// clip). A pixel outside it takes the long way, which grows the changed rectangle and the
-// shortcut with it. The core empties the shortcut whenever the context's surface, clip or changed
-// rectangle may change otherwise; empty, it holds no pixel. Not for program code.
-struct PixelShortcut {
-    WORD dc = 0;
-    COLORREF* pixels = nullptr;
-    std::int64_t row_pixels = 0;
-    // 64-bit, so that the compiler knows a pixel written cannot change them.
-    std::int64_t left = 0;
-    std::int64_t top = 0;
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-};
-extern PixelShortcut pixel_shortcut;
 
 // SetPixel the long way: finds the device context and its surface, and fills in the shortcut.
 COLORREF set_pixel_resolving(HDC dc, int x, int y, COLORREF color);

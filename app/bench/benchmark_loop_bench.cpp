@@ -15,6 +15,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows_api.h"

@@ -35,6 +35,7 @@
 #include "framework/tests/scripted_qt_steps.h"
 #include "framework/tests/test_application.h"
 #include "layer_globals.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/window_view.h"

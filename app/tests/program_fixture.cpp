@@ -14,6 +14,7 @@
 #include "engine/view_state.h"
 #include "framework/process_globals.h"
 #include "layer_globals.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/win_profile.h"
 

@@ -19,6 +19,7 @@
 #include "framework/program_exit.h"
 #include "framework/window.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 #include "stand_in_main_window.h"

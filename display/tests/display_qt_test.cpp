@@ -20,6 +20,7 @@
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
 #include "framework/process_globals.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/window_view.h"

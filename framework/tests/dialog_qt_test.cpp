@@ -18,6 +18,7 @@
 #include "framework/dialog.h"
 #include "framework/number_edit.h"
 #include "framework/text_edit.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows_api.h"

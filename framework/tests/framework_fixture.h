@@ -14,6 +14,7 @@
 #include "framework/application.h"
 #include "framework/program_exit.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 #include "test_application.h"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/internal/core_state.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_gdi.h"

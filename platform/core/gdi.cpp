@@ -7,6 +7,7 @@
 
 #include "platform/core/internal/core_state.h"
 #include "platform/core/internal/rectangles.h"
+#include "platform/platform_state.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/demo/demo_program.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"
 

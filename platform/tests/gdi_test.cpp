@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_state.h"
 #include "platform/tests/headless_fixture.h"
 
 namespace platform_test {

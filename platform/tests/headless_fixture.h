@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/tests/recording_window.h"
 #include "platform/windows_api.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/platform_state.h"
 #include "platform/tests/headless_fixture.h"
 
 namespace platform_test {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/win_profile.h"
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/window_view.h"

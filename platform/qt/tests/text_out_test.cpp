@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_state.h"
 #include "platform/qt/text_renderer.h"
 #include "qt_fixture.h"
 
