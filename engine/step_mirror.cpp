@@ -1,8 +1,9 @@
 #include "engine/step_mirror.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 
 namespace morvel {
 
@@ -10,23 +11,57 @@ StepMirror step_mirror;
 
 namespace {
 
-// Replaces `array`, which holds `old_count` elements, by one of `new_count` elements holding the
-// same ones and zeros after them; false (and `array` unchanged) when the memory cannot be had.
+// The arrays are mappings of their own rather than heap blocks. Growing one moves its pages
+// (mremap) instead of copying them, so that no array is ever held twice, and the room beyond the
+// boxes in use stays untouched pages that the process does not hold: on a 4096 x 4096 soup the
+// copy is about 78 bytes a box in use, where heap blocks grown by a quarter held up to a quarter
+// more and left the heap fragmented by the blocks they replaced.
+constexpr std::size_t page_bytes = 4096;
+
+std::size_t mapped_bytes(std::size_t element_bytes, uint32_t count) {
+    return (element_bytes * count + page_bytes - 1) / page_bytes * page_bytes;
+}
+
+// Replaces `array`, which has room for `old_count` elements, by one of `new_count` elements
+// holding the same ones and zeros after them; false (and `array` unchanged) when the memory
+// cannot be had.
 template <typename T>
 bool grow(T*& array, uint32_t old_count, uint32_t new_count) {
-    const std::size_t bytes = (std::size_t{new_count} * sizeof(T) + 63) / 64 * 64;
-    T* larger = static_cast<T*>(std::aligned_alloc(64, bytes));
-    if (larger == nullptr) {
+    const std::size_t old_bytes = array == nullptr ? 0 : mapped_bytes(sizeof(T), old_count);
+    const std::size_t new_bytes = mapped_bytes(sizeof(T), new_count);
+    if (new_bytes == old_bytes) {
+        return true;
+    }
+    // Fresh anonymous pages read as zeros.
+    void* larger = old_bytes == 0 ? mmap(nullptr, new_bytes, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                  : mremap(array, old_bytes, new_bytes, MREMAP_MAYMOVE);
+    if (larger == MAP_FAILED) {
         return false;
     }
-    if (array != nullptr) {
-        std::memcpy(static_cast<void*>(larger), array, std::size_t{old_count} * sizeof(T));
-    }
-    std::memset(static_cast<void*>(larger + old_count), 0,
-                bytes - std::size_t{old_count} * sizeof(T));
-    std::free(array);
-    array = larger;
+    array = static_cast<T*>(larger);
     return true;
+}
+
+template <typename T>
+void shrink_back(T*& array, uint32_t new_count, uint32_t old_count) {
+    const std::size_t old_bytes = mapped_bytes(sizeof(T), old_count);
+    const std::size_t new_bytes = mapped_bytes(sizeof(T), new_count);
+    if (old_bytes == 0) {
+        munmap(array, new_bytes);
+        array = nullptr;
+    } else if (new_bytes != old_bytes) {
+        void* const kept = mremap(array, new_bytes, old_bytes, 0);
+        array = kept == MAP_FAILED ? array : static_cast<T*>(kept);
+    }
+}
+
+template <typename T>
+void unmap(T*& array, uint32_t count) {
+    if (array != nullptr) {
+        munmap(array, mapped_bytes(sizeof(T), count));
+        array = nullptr;
+    }
 }
 
 // Calls f on every array of the mirror.
@@ -72,18 +107,28 @@ bool reserve_mirror_indices(uint32_t last_index) {
     if (last_index + 3 < m.capacity) {
         return true;
     }
-    // A quarter more each time: the copies stay cheap in total and the spare room small. The
-    // arrays grow one at a time, so that only one array is held twice at any moment; when one
-    // cannot grow, those grown before it are merely larger than the capacity says.
+    // A quarter more each time. Growing costs no copy, so the step is small for the spare room
+    // of pages mapped in advance, which are not held until written.
     // Room for a group of four indices beyond the last: the next-state pass walks whole groups.
     const uint32_t wanted = std::max({last_index + 4, m.capacity + m.capacity / 4, 256u});
     const uint32_t capacity = (wanted + 63) / 64 * 64;
+    const uint32_t old_words = m.capacity == 0 ? 0 : order_bit_words(m.capacity);
+    unsigned grown = 0;
     bool complete = true;
-    for_each_array(m,
-                   [&](auto*& array) { complete = complete && grow(array, m.capacity, capacity); });
-    complete = complete && grow(m.order_bits, m.capacity == 0 ? 0 : order_bit_words(m.capacity),
-                                order_bit_words(capacity));
+    for_each_array(m, [&](auto*& array) {
+        complete = complete && grow(array, m.capacity, capacity);
+        grown += complete ? 1 : 0;
+    });
+    complete = complete && grow(m.order_bits, old_words, order_bit_words(capacity));
     if (!complete) {
+        // The arrays grown before the one that could not grow shrink back in place, which
+        // cannot fail, so that every array keeps the size the capacity gives.
+        unsigned shrunk = 0;
+        for_each_array(m, [&](auto*& array) {
+            if (shrunk++ < grown) {
+                shrink_back(array, capacity, m.capacity);
+            }
+        });
         return false;
     }
     m.capacity = capacity;
@@ -353,8 +398,8 @@ void sort_into_list_order(uint32_t* indices, uint32_t count) {
 
 void release_mirror() {
     StepMirror& m = step_mirror;
-    for_each_array(m, [](auto*& array) { std::free(array); });
-    std::free(m.order_bits);
+    for_each_array(m, [&](auto*& array) { unmap(array, m.capacity); });
+    unmap(m.order_bits, m.capacity == 0 ? 0 : order_bit_words(m.capacity));
     m = StepMirror{};
 }
 
