@@ -8,7 +8,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 
 namespace morvel {
 namespace {

@@ -10,7 +10,7 @@
 #include "display/run_state.h"
 #include "display/status_window.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

@@ -15,7 +15,7 @@
 #include "app/start_pattern.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"

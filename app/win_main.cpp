@@ -2,7 +2,7 @@
 
 #include "app/life_app.h"
 #include "app/start_pattern.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 
 namespace morvel {
 

@@ -2,7 +2,7 @@
 
 #include "display/display_settings.h"
 #include "display/raised_cell_bitmaps.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "platform/win_gdi.h"
 
 namespace morvel {

@@ -1,5 +1,6 @@
 #include "framework/application.h"
 
+#include "framework/framework_state.h"
 #include "framework/program_exit.h"
 #include "framework/window.h"
 #include "platform/win_gdi.h"

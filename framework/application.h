@@ -3,7 +3,7 @@
 // library, the main window object and the message loop. The program derives its own class,
 // which chooses the main window in init_main_window.
 
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 
 namespace morvel {
 

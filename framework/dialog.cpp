@@ -1,15 +1,12 @@
 #include "framework/dialog.h"
 
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "framework/program_exit.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_system.h"
 #include "platform/win_user.h"
 
 namespace morvel {
-
-std::unique_ptr<DialogBinding> dialog_bindings;
-Dialog* pending_dialog = nullptr;
 
 namespace {
 

@@ -54,9 +54,6 @@ struct DialogBinding {
     HWND hwnd;
     Dialog* dialog = nullptr;
 };
-extern std::unique_ptr<DialogBinding> dialog_bindings;
-// The dialog object whose dialog box is being created and is not yet bound.
-extern Dialog* pending_dialog;
 
 // Enables or disables a control that has no object.
 void enable_dialog_item(HWND dialog, WORD id, BOOL enable);

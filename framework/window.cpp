@@ -1,6 +1,6 @@
 #include "framework/window.h"
 
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "framework/program_exit.h"
 #include "platform/win_user.h"
 

@@ -1,6 +1,6 @@
 // The frame operations of Window: menu items, the menu, the caption, the class brush and icon.
 
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "framework/window.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"

@@ -5,7 +5,7 @@
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "framework/tests/test_application.h"
 #include "layer_globals.h"
 

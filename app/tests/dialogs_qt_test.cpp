@@ -31,7 +31,7 @@
 #include "engine/rule_tables.h"
 #include "framework/application.h"
 #include "framework/dialog.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "framework/tests/scripted_qt_steps.h"
 #include "framework/tests/test_application.h"
 #include "layer_globals.h"

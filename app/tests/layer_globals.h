@@ -6,7 +6,7 @@
 #include "app/app_globals.h"
 #include "display/display_globals.h"
 #include "engine/engine_globals.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "patterns/patterns_globals.h"
 
 namespace morvel {

@@ -12,7 +12,7 @@
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "layer_globals.h"
 #include "platform/platform_state.h"
 #include "platform/program.h"

@@ -22,7 +22,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/windows_api.h"

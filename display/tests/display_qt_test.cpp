@@ -19,7 +19,7 @@
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 #include "platform/platform_state.h"
 #include "platform/program.h"
 #include "platform/qt/qt_backend.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_state.h"
 #include "framework/window.h"
 #include "framework_fixture.h"
 

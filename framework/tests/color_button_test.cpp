@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/choose_color.h"
+#include "framework/framework_state.h"
 #include "framework_fixture.h"
 
 namespace morvel {

@@ -16,6 +16,7 @@
 #include "framework/application.h"
 #include "framework/color_button.h"
 #include "framework/dialog.h"
+#include "framework/framework_state.h"
 #include "framework/number_edit.h"
 #include "framework/text_edit.h"
 #include "platform/platform_state.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/color_button.h"
+#include "framework/framework_state.h"
 #include "framework/number_edit.h"
 #include "framework/text_edit.h"
 #include "framework_fixture.h"

@@ -4,6 +4,7 @@
 
 #include "framework/choose_color.h"
 #include "framework/dialog.h"
+#include "framework/framework_state.h"
 
 namespace morvel::testing_support {
 

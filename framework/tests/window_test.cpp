@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_state.h"
 #include "framework_fixture.h"
 
 namespace morvel {

@@ -1,6 +1,5 @@
-#include "framework/process_globals.h"
+#include "framework/framework_state.h"
 
-#include "framework/choose_color.h"
 #include "framework/dialog.h"
 #include "framework/program_exit.h"
 
@@ -13,6 +12,9 @@ std::string window_class_name;
 WindowObject* main_window = nullptr;
 std::int16_t ctl3d_loaded = 0;
 HMODULE ctl3d_library;
+std::unique_ptr<DialogBinding> dialog_bindings;
+Dialog* pending_dialog = nullptr;
+std::array<COLORREF, 16> custom_colors = default_custom_colors;
 
 void reset_framework_globals() {
     instance_handle = HINSTANCE{};
