@@ -8,6 +8,7 @@
 #include "display/main_window_link.h"
 #include "engine/rule_tables.h"
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "platform/win_user.h"
 
 namespace morvel {

@@ -1,7 +1,7 @@
 #include "app/file_info_dialog.h"
 
 #include "app/file_dialog_templates.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

@@ -18,9 +18,9 @@
 #include "framework/framework_state.h"
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
-#include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
+#include "patterns/patterns_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

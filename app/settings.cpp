@@ -17,6 +17,7 @@
 #include "engine/life_plane.h"
 #include "engine/view_state.h"
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "platform/windows_api.h"
 
 namespace morvel {

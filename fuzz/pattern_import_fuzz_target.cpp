@@ -20,7 +20,7 @@
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_format.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/rle_writer.h"
 
 namespace morvel {

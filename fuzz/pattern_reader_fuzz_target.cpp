@@ -18,9 +18,9 @@
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
 #include "fuzz/fuzz_support.h"
-#include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
+#include "patterns/patterns_state.h"
 
 namespace morvel {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/life_plane.h"
 #include "patterns/file_text.h"
 #include "patterns/imported_pattern.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 
 namespace morvel {
 namespace {

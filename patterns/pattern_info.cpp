@@ -4,10 +4,6 @@
 
 namespace morvel {
 
-char file_description[file_description_size] = "";
-char file_owner[file_owner_size] = "id \"Name\"@machine";
-char file_comments[file_comments_size] = "Enter your comments here";
-
 bool append_bounded(char* target, std::size_t capacity, const char* text, std::size_t length) {
     const std::size_t used = std::strlen(target);
     const std::size_t room = capacity - 1 - used;

@@ -1,5 +1,8 @@
 #include "patterns/pattern_texts.h"
 
+#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
+
 namespace morvel {
 namespace {
 

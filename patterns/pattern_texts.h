@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "patterns/life_rule.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 
 namespace morvel {
 

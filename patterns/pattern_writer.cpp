@@ -12,7 +12,7 @@
 #include "engine/life_plane.h"
 #include "patterns/line_sink.h"
 #include "patterns/live_cells.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/rle_writer.h"
 #include "patterns/save_date.h"
 

@@ -10,7 +10,7 @@
 #include "patterns/life_rule.h"
 #include "patterns/line_sink.h"
 #include "patterns/live_cells.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 
 namespace morvel {
 namespace {

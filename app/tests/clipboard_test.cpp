@@ -20,7 +20,7 @@
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
 #include "patterns/load_pattern.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

@@ -7,7 +7,7 @@
 #include "display/display_globals.h"
 #include "engine/engine_globals.h"
 #include "framework/framework_state.h"
-#include "patterns/patterns_globals.h"
+#include "patterns/patterns_state.h"
 
 namespace morvel {
 

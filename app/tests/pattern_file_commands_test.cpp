@@ -24,7 +24,7 @@
 #include "engine/box_records.h"
 #include "engine/life_plane.h"
 #include "patterns/life_rule.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

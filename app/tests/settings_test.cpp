@@ -25,7 +25,7 @@
 #include "display/main_window_link.h"
 #include "engine/life_plane.h"
 #include "engine/view_state.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "platform/program.h"
 #include "program_fixture.h"
 

@@ -23,7 +23,7 @@
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "program_fixture.h"
 
 namespace morvel::testing_support {

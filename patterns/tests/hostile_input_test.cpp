@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

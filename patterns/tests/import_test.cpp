@@ -8,6 +8,7 @@
 #include "engine/rule_tables.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

@@ -16,6 +16,7 @@
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

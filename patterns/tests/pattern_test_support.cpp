@@ -13,7 +13,7 @@
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"
 #include "patterns/pattern_info.h"
-#include "patterns/patterns_globals.h"
+#include "patterns/patterns_state.h"
 #include "patterns/save_date.h"
 
 namespace morvel::testing {

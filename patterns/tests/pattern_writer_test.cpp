@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/save_date.h"
 #include "patterns/tests/pattern_test_support.h"
 

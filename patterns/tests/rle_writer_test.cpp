@@ -9,6 +9,7 @@
 #include "patterns/life_rule.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

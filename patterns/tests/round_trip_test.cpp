@@ -8,6 +8,7 @@
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_reader.h"
 #include "patterns/pattern_writer.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

@@ -10,7 +10,7 @@
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"
 #include "patterns/load_pattern.h"
-#include "patterns/pattern_info.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

@@ -10,6 +10,7 @@
 #include "base/replace_file.h"
 #include "patterns/pattern_info.h"
 #include "patterns/pattern_writer.h"
+#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {

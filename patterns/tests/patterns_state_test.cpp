@@ -1,11 +1,10 @@
-#include "patterns/patterns_globals.h"
+#include "patterns/patterns_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <ctime>
 
-#include "patterns/pattern_info.h"
 #include "patterns/save_date.h"
 
 namespace morvel {
@@ -17,7 +16,7 @@ std::tm year_1999() {
     return time;
 }
 
-TEST(PatternsGlobalsTest, ResetPutsTheTextsAndTheClockBackToTheirStartValues) {
+TEST(PatternsStateTest, ResetPutsTheTextsAndTheClockBackToTheirStartValues) {
     std::strcpy(file_description, "Glider");
     std::strcpy(file_owner, "me@here");
     std::strcpy(file_comments, "a comment");

@@ -1,4 +1,4 @@
-#include "patterns/patterns_globals.h"
+#include "patterns/patterns_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +8,10 @@
 #include "patterns/save_date.h"
 
 namespace morvel {
+
+char file_description[file_description_size] = "";
+char file_owner[file_owner_size] = "id \"Name\"@machine";
+char file_comments[file_comments_size] = "Enter your comments here";
 
 void reset_patterns_globals() {
     std::fill(std::begin(file_description), std::end(file_description), '\0');
