@@ -4,6 +4,7 @@
 
 #include "app/benchmark_report.h"
 #include "app/edit_history.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/generation_step.h"
 #include "engine/plane_operations.h"

@@ -6,6 +6,7 @@
 
 #include "app/blend_text.h"
 #include "display/blend_table.h"
+#include "display/display_state.h"
 
 namespace morvel {
 namespace {

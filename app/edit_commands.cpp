@@ -4,7 +4,7 @@
 
 #include "app/edit_history.h"
 #include "app/main_window.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "engine/plane_operations.h"
 #include "platform/windows_api.h"
 

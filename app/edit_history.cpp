@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/command_ids.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "platform/win_user.h"
 
 namespace morvel {

@@ -4,8 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "engine/rule_tables.h"
 #include "patterns/pattern_info.h"
 #include "patterns/patterns_state.h"

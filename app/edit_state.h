@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/blend_table.h"
+#include "display/display_state.h"
 #include "engine/plane_state.h"
 #include "platform/win_types.h"
 

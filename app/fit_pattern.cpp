@@ -8,7 +8,7 @@
 #include "app/live_cell_bounds.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"

@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/main_window_globals.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"

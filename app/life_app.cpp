@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "display/window_engine_ui.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"

@@ -3,7 +3,7 @@
 #include "app/command_ids.h"
 #include "app/edit_history.h"
 #include "app/main_window.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

@@ -7,7 +7,7 @@
 #include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/cell_renderer.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "engine/view_state.h"
 #include "platform/windows_api.h"

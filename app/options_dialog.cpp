@@ -7,7 +7,7 @@
 #include "app/edit_history.h"
 #include "app/main_window_globals.h"
 #include "app/rule_text.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"

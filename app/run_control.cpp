@@ -10,7 +10,7 @@
 #include "app/main_window_globals.h"
 #include "app/retune_period.h"
 #include "display/cell_renderer.h"
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 
 namespace morvel {
@@ -22,13 +22,6 @@ std::uint32_t component(COLORREF color, unsigned shift) {
 }
 
 }  // namespace
-
-COLORREF blend_colors[max_blend_colors] = {
-    RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
-    RGB(255, 0, 255), RGB(255, 255, 0), RGB(0, 255, 255),
-};
-std::uint16_t blend_count = default_blend_count;
-std::uint16_t col_speed = default_col_speed;
 
 void set_default_blend_table() {
     blend_count = 0;

@@ -1,23 +1,15 @@
 #pragma once
 // The colour blend: with colour advance on, the live colour moves from each colour of the table
 // to the next over col_speed generations, and round again after the last. The Color Blends
-// dialog edits the table and the settings file stores it.
+// dialog edits the table and the settings file stores it; the table is blend_colors,
+// blend_count and col_speed (display_state.h).
 
 #include <cstdint>
 
+#include "display/display_state.h"
 #include "platform/win_types.h"
 
 namespace morvel {
-
-inline constexpr unsigned max_blend_colors = 20;
-inline constexpr std::uint16_t default_col_speed = 32;
-
-// Entries 0..blend_count-1 are in use.
-extern COLORREF blend_colors[max_blend_colors];
-// 0..max_blend_colors; default 6.
-extern std::uint16_t blend_count;
-// Generations per phase, normally 1..1000; default 32.
-extern std::uint16_t col_speed;
 
 // Red, green, blue, magenta, yellow, cyan; col_speed 32.
 void set_default_blend_table();

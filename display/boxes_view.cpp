@@ -1,8 +1,6 @@
 #include "display/boxes_view.h"
 
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

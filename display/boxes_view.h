@@ -12,6 +12,10 @@
 
 namespace morvel {
 
+// The main window's command that shows or hides the Boxes View ("&View BoxWindow"); the Boxes
+// View's close box sends it.
+inline constexpr WORD view_boxes_window_command = 9;
+
 class BoxesView : public Window {
   public:
     // Placed at boxes_view_rect; created hidden unless show_boxes_view is set.

@@ -1,6 +1,6 @@
 #include "display/cell_painter.h"
 
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/raised_cell_bitmaps.h"
 #include "framework/framework_state.h"
 #include "platform/win_gdi.h"

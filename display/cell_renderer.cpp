@@ -8,8 +8,7 @@
 
 #include "display/blend_table.h"
 #include "display/cell_painter.h"
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"

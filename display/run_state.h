@@ -1,6 +1,6 @@
 #pragma once
-// Whether the run is stopped, running or running hidden. The main window sets it; the renderer
-// and the Boxes View read it and use up its repaint requests.
+// The values of run_state (display_state.h): whether the run is stopped, running or running
+// hidden, and the repaint requests of a hidden run.
 
 #include <cstdint>
 
@@ -16,7 +16,5 @@ inline constexpr RunState run_hidden = 1;
 inline constexpr RunState run_running = 2;
 inline constexpr RunState main_repaint_request = 4;
 inline constexpr RunState boxes_view_repaint_request = 8;
-
-extern RunState run_state;
 
 }  // namespace morvel

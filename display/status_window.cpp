@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "platform/win_gdi.h"
 #include "platform/win_styles.h"

@@ -1,7 +1,6 @@
 #include "display/window_engine_ui.h"
 
-#include "display/companion_windows.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "framework/program_exit.h"
 #include "platform/win_dialogs.h"
 #include "platform/win_messages.h"

@@ -6,9 +6,7 @@
 #include <functional>
 
 #include "dialog_fixture.h"
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/box_records.h"
 #include "engine/life_plane.h"

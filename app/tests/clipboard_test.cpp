@@ -14,7 +14,7 @@
 
 #include "app/command_ids.h"
 #include "app/edit_history.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

@@ -8,6 +8,7 @@
 
 #include "dialog_fixture.h"
 #include "display/blend_table.h"
+#include "display/display_state.h"
 
 namespace morvel::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "app/benchmark_dialog.h"
 #include "app/command_ids.h"
 #include "app/options_dialog.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
 #include "program_fixture.h"

@@ -22,7 +22,7 @@
 #include "app/options_dialog.h"
 #include "app/program_resources.h"
 #include "display/blend_table.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "display/tests/stand_in_main_window.h"
 #include "display/window_engine_ui.h"

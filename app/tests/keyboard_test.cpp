@@ -6,7 +6,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window_globals.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"
 #include "engine/view_state.h"

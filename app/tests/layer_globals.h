@@ -4,7 +4,7 @@
 // since that must happen with no session open.
 
 #include "app/app_globals.h"
-#include "display/display_globals.h"
+#include "display/display_state.h"
 #include "engine/engine_globals.h"
 #include "framework/framework_state.h"
 #include "patterns/patterns_state.h"

@@ -2,7 +2,7 @@
 // outside the window, a failing set_cell, and a drag whose release never came.
 
 #include "app/edit_history.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/box_records.h"
 #include "engine/life_plane.h"

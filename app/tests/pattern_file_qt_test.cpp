@@ -22,7 +22,7 @@
 #include "app/pattern_paths.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "patterns/patterns_state.h"

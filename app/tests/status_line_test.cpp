@@ -10,8 +10,7 @@
 
 #include "app/benchmark_dialog.h"
 #include "app/command_ids.h"
-#include "display/companion_windows.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "program_fixture.h"
 

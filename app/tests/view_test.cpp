@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "display/companion_windows.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"

@@ -16,7 +16,7 @@
 #include <random>
 
 #include "display/cell_renderer.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/raised_cell_bitmaps.h"
 #include "engine/generation_step.h"
 #include "engine/life_plane.h"

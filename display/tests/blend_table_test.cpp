@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display_fixture.h"
 #include "engine/life_plane.h"
 

@@ -4,9 +4,7 @@
 
 #include <memory>
 
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "display_fixture.h"
 #include "engine/life_plane.h"

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "display/blend_table.h"
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "display_fixture.h"
 #include "engine/generation_step.h"

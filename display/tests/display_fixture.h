@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/window_engine_ui.h"
 #include "engine/tests/recording_engine_ui.h"
 #include "framework/application.h"

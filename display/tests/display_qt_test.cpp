@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "display/cell_renderer.h"
-#include "display/display_globals.h"
-#include "display/display_settings.h"
+#include "display/display_state.h"
 #include "display/raised_cell_bitmaps.h"
 #include "engine/engine_globals.h"
 #include "engine/life_plane.h"

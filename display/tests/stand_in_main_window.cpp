@@ -4,9 +4,7 @@
 
 #include "display/boxes_view.h"
 #include "display/cell_renderer.h"
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
+#include "display/display_state.h"
 #include "display/run_state.h"
 #include "display/status_window.h"
 #include "engine/engine_ui.h"

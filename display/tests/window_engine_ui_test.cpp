@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "display/companion_windows.h"
+#include "display/display_state.h"
 #include "display_fixture.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

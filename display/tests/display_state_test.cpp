@@ -1,14 +1,10 @@
-#include "display/display_globals.h"
+#include "display/display_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "display/blend_table.h"
-#include "display/companion_windows.h"
-#include "display/display_settings.h"
-#include "display/main_window_link.h"
-#include "display/run_state.h"
 #include "engine/tests/start_values.h"
 
 namespace morvel {
@@ -43,7 +39,7 @@ const COLORREF start_blend_colors[max_blend_colors] = {
     RGB(255, 0, 255), RGB(255, 255, 0), RGB(0, 255, 255),
 };
 
-TEST(DisplayGlobalsTest, ResetPutsEveryGlobalBackToItsStartValue) {
+TEST(DisplayStateTest, ResetPutsEveryGlobalBackToItsStartValue) {
     cell_color = RGB(1, 2, 3);
     background_color = RGB(4, 5, 6);
     color_advance = 1;
