@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_state.h"
 #include "app/benchmark_report.h"
 #include "app/edit_history.h"
 #include "display/display_state.h"
@@ -10,8 +11,6 @@
 #include "engine/plane_operations.h"
 
 namespace morvel {
-
-std::int32_t benchmark_gens = default_benchmark_gens;
 
 using BenchmarkEntry = MessageMapEntry<BenchmarkDialog>;
 constexpr BenchmarkEntry BenchmarkDialog::message_map[] = {

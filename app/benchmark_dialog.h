@@ -19,11 +19,6 @@ inline constexpr int generations = 101;
 inline constexpr int go = 102;
 }  // namespace benchmark_control
 
-// The number of generations to time: the last count typed, kept between runs and in the
-// settings file. Default 100.
-extern std::int32_t benchmark_gens;
-inline constexpr std::int32_t default_benchmark_gens = 100;
-
 class BenchmarkDialog : public Dialog {
   public:
     explicit BenchmarkDialog(WindowObject* parent_object);

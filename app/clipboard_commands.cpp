@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/edit_history.h"
 #include "app/live_cell_bounds.h"
 #include "app/main_window.h"

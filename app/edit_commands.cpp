@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/display_state.h"

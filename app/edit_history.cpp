@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "display/display_state.h"
 #include "platform/win_user.h"
 
 namespace morvel {
-
-EditHistory edit_history;
 
 void EditHistory::record(EditState before) {
     generations_open_ = false;

@@ -63,9 +63,6 @@ class EditHistory {
     bool generations_open_ = false;
 };
 
-// The program's history.
-extern EditHistory edit_history;
-
 // What the program's commands call, with the state as it is now. Each brings the Edit menu's
 // marks up to date.
 void record_edit();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/live_cell_bounds.h"
 #include "app/main_window.h"
-#include "app/main_window_globals.h"
 #include "display/display_state.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

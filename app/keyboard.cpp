@@ -1,9 +1,9 @@
 // The keys of the main window: scrolling, centring, No Title Bar and help on key-down; the
 // character shortcuts of the commands on WM_CHAR. Upper and lower case are different keys.
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "app/main_window_globals.h"
 #include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/plane_operations.h"

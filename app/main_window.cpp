@@ -1,8 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
-#include "app/main_window_globals.h"
-#include "app/start_pattern.h"
 #include "display/boxes_view.h"
 #include "display/cell_renderer.h"
 #include "display/display_state.h"

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/edit_history.h"
 #include "app/main_window.h"
 #include "display/cell_renderer.h"

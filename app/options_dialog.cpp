@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/color_blend_dialog.h"
 #include "app/edit_history.h"
-#include "app/main_window_globals.h"
 #include "app/rule_text.h"
 #include "display/display_state.h"
 #include "engine/plane_operations.h"

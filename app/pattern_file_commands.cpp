@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/edit_history.h"
 #include "app/file_dialog_templates.h"
 #include "app/file_info_dialog.h"
 #include "app/main_window.h"
 #include "app/pattern_paths.h"
-#include "app/start_pattern.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"
 #include "framework/framework_state.h"

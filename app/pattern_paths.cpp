@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace morvel {
+#include "app/app_state.h"
 
-char pattern_dir[pattern_path_size] = "";
-char last_save_file[pattern_path_size] = "";
-std::int16_t clear_on_load = 0;
+namespace morvel {
 
 namespace {
 

@@ -1,24 +1,14 @@
 #pragma once
-// Where patterns were last opened from and saved to, and the Open dialog's "Clear Life Plane on
-// Load" choice. The settings file keeps the two paths between runs.
+// Splitting and trimming the pattern paths (pattern_dir, last_save_file in app_state.h) for the
+// file dialogs.
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "app/app_state.h"
+
 namespace morvel {
-
-// Room for any path the system allows, and its terminator: a pattern folder deeper than a few
-// levels is ordinary here, and a path that did not fit could not be opened at all.
-inline constexpr std::size_t pattern_path_size = 4096;
-
-// The folder of the last pattern opened, with its trailing '/'; empty until the first Open.
-extern char pattern_dir[pattern_path_size];
-// The full path of the last pattern saved; empty until the first Save.
-extern char last_save_file[pattern_path_size];
-// 1 when Open clears the plane before it reads; off at every start.
-extern std::int16_t clear_on_load;
 
 // Splits `path` at its last '/' into the folder (with that '/') and the name with its extension;
 // a path without '/' is all name. Nothing is cut: each part goes whole into its buffer of

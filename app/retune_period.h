@@ -1,6 +1,7 @@
 #pragma once
-// The run timer's period after a re-tune: the tick's own duration plus a tenth, plus the frame
-// delay, as the 16-bit count that a timer period is.
+// The main window's run timer: its id, how often it re-tunes, and its period after a re-tune, the
+// tick's own duration plus a tenth, plus the frame delay, as the 16-bit count that a timer period
+// is.
 
 #include <chrono>
 #include <cstdint>
@@ -8,6 +9,11 @@
 #include "platform/win_types.h"
 
 namespace morvel {
+
+// The run timer of the main window.
+constexpr unsigned run_timer_id = 1;
+// A re-tune comes on every 21st tick.
+constexpr std::int16_t retune_interval = 20;
 
 // A tick longer than about a minute gives the longest period, 65535 ms, rather than one wrapped
 // round to a short period; a negative delay counts as none.

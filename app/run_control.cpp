@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/edit_history.h"
 #include "app/main_window.h"
-#include "app/main_window_globals.h"
 #include "app/retune_period.h"
 #include "display/cell_renderer.h"
 #include "display/display_state.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/benchmark_dialog.h"
-#include "app/main_window_globals.h"
 #include "app/pattern_paths.h"
 #include "app/settings_values.h"
 #include "display/blend_table.h"

@@ -5,8 +5,8 @@
 // quotient), a shift by a negative count multiplies (shift_down), and every addition to view_x and
 // view_y wraps modulo 2^32.
 
+#include "app/app_state.h"
 #include "app/main_window.h"
-#include "app/main_window_globals.h"
 #include "engine/plane_operations.h"
 #include "engine/view_state.h"
 #include "platform/windows_api.h"

@@ -1,7 +1,7 @@
 #include "app/win_main.h"
 
+#include "app/app_state.h"
 #include "app/life_app.h"
-#include "app/start_pattern.h"
 #include "framework/framework_state.h"
 
 namespace morvel {

@@ -23,9 +23,10 @@
 #include <random>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
-#include "app/main_window_globals.h"
 #include "app/program_resources.h"
+#include "app/retune_period.h"
 #include "app/win_main.h"
 #include "display/display_state.h"
 #include "display/run_state.h"

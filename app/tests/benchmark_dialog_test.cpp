@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/app_state.h"
 #include "dialog_fixture.h"
 #include "display/display_state.h"
 #include "display/run_state.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/edit_history.h"
 #include "display/display_state.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/benchmark_dialog.h"
 #include "app/command_ids.h"
 #include "app/options_dialog.h"

@@ -16,9 +16,9 @@
 
 #include "app/about_dialog.h"
 #include "app/about_life.h"
+#include "app/app_state.h"
 #include "app/benchmark_dialog.h"
 #include "app/color_blend_dialog.h"
-#include "app/main_window_globals.h"
 #include "app/options_dialog.h"
 #include "app/program_resources.h"
 #include "display/blend_table.h"

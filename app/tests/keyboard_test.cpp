@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
-#include "app/main_window_globals.h"
 #include "display/display_state.h"
 #include "display/run_state.h"
 #include "engine/life_plane.h"

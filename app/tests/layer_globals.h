@@ -3,7 +3,7 @@
 // program's tests. The window system's own globals are reset apart (reset_platform_globals),
 // since that must happen with no session open.
 
-#include "app/app_globals.h"
+#include "app/app_state.h"
 #include "display/display_state.h"
 #include "engine/engine_globals.h"
 #include "framework/framework_state.h"

@@ -1,7 +1,7 @@
 // Start-up and shut-down: the exit code, the show command, the window placement stored when the
 // main window is destroyed and used at the next start, and the windows the main window makes.
 
-#include "app/main_window_globals.h"
+#include "app/app_state.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
 #include "display/display_state.h"

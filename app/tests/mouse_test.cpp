@@ -1,6 +1,7 @@
 // Drawing and erasing cells with the left button: what a drag changes, the captured mouse
 // outside the window, a failing set_cell, and a drag whose release never came.
 
+#include "app/app_state.h"
 #include "app/edit_history.h"
 #include "display/display_state.h"
 #include "display/run_state.h"

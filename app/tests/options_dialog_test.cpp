@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/color_blend_dialog.h"
-#include "app/main_window_globals.h"
 #include "dialog_fixture.h"
 #include "display/blend_table.h"
 #include "display/display_state.h"

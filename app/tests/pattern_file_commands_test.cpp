@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/file_dialog_templates.h"
 #include "app/pattern_paths.h"
-#include "app/start_pattern.h"
 #include "display/display_state.h"
 #include "engine/box.h"
 #include "engine/box_records.h"

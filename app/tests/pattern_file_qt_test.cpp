@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/pattern_paths.h"
 #include "app/program_resources.h"

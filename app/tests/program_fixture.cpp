@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/main_window_globals.h"
+#include "app/app_state.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"
 #include "display/display_state.h"

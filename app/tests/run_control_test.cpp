@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/command_ids.h"
-#include "app/main_window_globals.h"
 #include "app/retune_period.h"
 #include "display/display_state.h"
 #include "display/run_state.h"

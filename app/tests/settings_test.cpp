@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/benchmark_dialog.h"
 #include "app/command_ids.h"
-#include "app/main_window_globals.h"
 #include "app/pattern_paths.h"
 #include "app/program_resources.h"
 #include "app/win_main.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/benchmark_dialog.h"
 #include "app/command_ids.h"
 #include "app/edit_history.h"

@@ -1,4 +1,4 @@
-#include "app/app_globals.h"
+#include "app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/benchmark_dialog.h"
-#include "app/main_window_globals.h"
-#include "app/pattern_paths.h"
-#include "app/start_pattern.h"
 #include "engine/tests/start_values.h"
 
 namespace morvel {
@@ -31,7 +27,7 @@ const StartValue start_values[] = {
     {"benchmark_gens", 100, [] { return std::int64_t{benchmark_gens}; }},
 };
 
-TEST(AppGlobalsTest, ResetPutsEveryGlobalBackToItsStartValue) {
+TEST(AppStateTest, ResetPutsEveryGlobalBackToItsStartValue) {
     tick_delay = 500;
     retune_countdown = 7;
     main_window_rect = {10, 20, 300, 400};
