@@ -10,8 +10,8 @@
 #include "display/cell_painter.h"
 #include "display/display_state.h"
 #include "display/run_state.h"
-#include "engine/engine_ui.h"
 #include "engine/life_plane.h"
+#include "engine/view_state.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 

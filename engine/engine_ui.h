@@ -5,11 +5,6 @@
 
 #include <cstdint>
 
-// FIXME: included for the two files that still take the view state from here,
-// display/cell_renderer.cpp and engine/tests/differential_step_test.cpp; they should include
-// view_state.h themselves.
-#include "engine/view_state.h"
-
 namespace morvel {
 
 enum class UiWindow { main, status, boxes_view };

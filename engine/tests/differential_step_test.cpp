@@ -21,6 +21,7 @@
 #include "engine/tests/plane_fixture.h"
 #include "engine/tests/plane_snapshot.h"
 #include "engine/tests/reference_generation_step.h"
+#include "engine/view_state.h"
 
 namespace morvel::testing {
 namespace {
