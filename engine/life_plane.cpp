@@ -178,6 +178,15 @@ int set_cell(uint32_t x, uint32_t y) {
     return 0;
 }
 
+void set_box_cells(Box* box, uint64_t cells) {
+    box->empty_gens = 0;
+    const uint64_t had = box_cells(box);
+    cell_count += static_cast<uint32_t>(__builtin_popcountll(cells & ~had));
+    box->cells[0] |= static_cast<uint32_t>(cells);
+    box->cells[1] |= static_cast<uint32_t>(cells >> 32);
+    note_box_edited(box);
+}
+
 void clear_cell(uint32_t x, uint32_t y) {
     Box* box = find_box(x, y);
     if (box == nullptr) {

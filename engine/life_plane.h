@@ -66,6 +66,10 @@ int test_cell(uint32_t x, uint32_t y);
 // 0 on success; 1 when a box cannot be allocated (the failure has already been reported).
 int set_cell(uint32_t x, uint32_t y);
 void clear_cell(uint32_t x, uint32_t y);
+// Makes the cells of `cells` (bit 8 r + c: column c, row r) live in the box, with every effect
+// that set_cell on each of them in turn has on a box that exists: empty_gens 0, cell_count up
+// by the cells that were dead, the box noted. `cells` is not 0.
+void set_box_cells(Box* box, uint64_t cells);
 
 // Shows the allocation failure the way set_cell and the generation step do: Stop command to the
 // main window, then a message box owned by it.

@@ -54,8 +54,7 @@ bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t
             while (column < line.size() && is_live(line[column])) {
                 ++column;
             }
-            if (!sink.live_run(x + static_cast<int64_t>(first), y, column - first)) {
-                error.line = number;
+            if (!sink.live_run(x + static_cast<int64_t>(first), y, column - first, number)) {
                 return false;
             }
         } else if (without_leading_blanks(line.substr(column)).empty()) {

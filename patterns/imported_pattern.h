@@ -19,10 +19,14 @@ constexpr uint64_t plane_cells = uint64_t{1} << 32;
 class ImportSink {
   public:
     virtual ~ImportSink() = default;
-    // `length` live cells from (x, y) to the right. Coordinates are those of the file: RLE and
-    // plaintext count from 0 at the top-left, Life 1.06 from any origin. Returns false to stop
-    // the read; the sink has then filled in the error.
-    virtual bool live_run(int64_t x, int64_t y, uint64_t length) = 0;
+    // `length` live cells from (x, y) to the right, given on the file's line `line`. Coordinates
+    // are those of the file: RLE and plaintext count from 0 at the top-left, Life 1.06 from any
+    // origin. Returns false to stop the read; the sink has then filled in the error, its line
+    // included.
+    virtual bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) = 0;
+    // The reader will not read the text before `position` (a pointer into it) again. The RLE
+    // reader tells it at the end of each row.
+    virtual void passed(const char* position) { static_cast<void>(position); }
 };
 
 // Each reader returns false with `error` set (failure, line and detail) when the file is

@@ -47,8 +47,7 @@ bool read_life_106(std::string_view text, ImportedTexts& texts, ImportSink& sink
             return refuse(error, PatternReadFailure::malformed, lines.number(),
                           quoted_excerpt(line) + " is not a cell \"x y\"");
         }
-        if (!sink.live_run(x, y, 1)) {
-            error.line = lines.number();
+        if (!sink.live_run(x, y, 1, lines.number())) {
             return false;
         }
     }

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "engine/life_plane.h"
+#include "patterns/cell_placer.h"
 #include "patterns/file_text.h"
 #include "patterns/imported_pattern.h"
 #include "patterns/patterns_state.h"
+#include "patterns/text_release.h"
 
 namespace morvel {
 namespace {
@@ -20,10 +22,11 @@ class MeasuringSink final : public ImportSink {
     MeasuringSink(uint64_t max_cells, PatternReadError& error)
         : max_cells_(max_cells), error_(error) {}
 
-    bool live_run(int64_t x, int64_t y, uint64_t length) override {
+    bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) override {
         if (length > max_cells_ - cells_) {
             error_.failure = PatternReadFailure::too_many_cells;
             error_.limit = max_cells_;
+            error_.line = line;
             return false;
         }
         cells_ += length;
@@ -36,6 +39,7 @@ class MeasuringSink final : public ImportSink {
         if (wide || static_cast<uint64_t>(max_y_ - min_y_) >= plane_cells) {
             error_.failure = PatternReadFailure::malformed;
             error_.detail = larger_than_plane(!wide);
+            error_.line = line;
             return false;
         }
         return true;
@@ -56,35 +60,48 @@ class MeasuringSink final : public ImportSink {
     int64_t max_y_ = std::numeric_limits<int64_t>::min();
 };
 
-// The placing: makes the cells live, the file's cell (middle_x, middle_y) on the offsets.
+// The placing: makes the cells live, the file's cell (middle_x, middle_y) on the offsets, a box
+// at a time, exactly as set_cell on each cell would (cell_placer.h).
 class PlacingSink final : public ImportSink {
   public:
     PlacingSink(uint32_t x_offset, uint32_t y_offset, int64_t middle_x, int64_t middle_y,
-                PatternReadError& error)
+                PatternReadError& error, TextRelease* release)
         : x_offset_(x_offset),
           y_offset_(y_offset),
           middle_x_(middle_x),
           middle_y_(middle_y),
-          error_(error) {}
+          error_(error),
+          release_(release) {}
 
-    bool live_run(int64_t x, int64_t y, uint64_t length) override {
+    bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) override {
         const uint32_t row = y_offset_ + static_cast<uint32_t>(y - middle_y_);
         const uint32_t first = x_offset_ + static_cast<uint32_t>(x - middle_x_);
-        for (uint64_t i = 0; i < length; ++i) {
-            if (set_cell(first + static_cast<uint32_t>(i), row) != 0) {
-                error_.failure = PatternReadFailure::out_of_memory;
-                return false;
-            }
-        }
-        return true;
+        return placer_.place_run(first, row, length, line) || no_box();
     }
 
+    void passed(const char* position) override {
+        if (release_ != nullptr) {
+            release_->passed(position);
+        }
+    }
+
+    // Places the cells still gathered; after the last run.
+    bool finish() { return placer_.finish() || no_box(); }
+
   private:
+    bool no_box() {
+        error_.failure = PatternReadFailure::out_of_memory;
+        error_.line = placer_.failure_line();
+        return false;
+    }
+
     uint32_t x_offset_;
     uint32_t y_offset_;
     int64_t middle_x_;
     int64_t middle_y_;
     PatternReadError& error_;
+    TextRelease* release_;  // null: the text is kept
+    CellPlacer placer_;
 };
 
 using FormatReader = bool (*)(std::string_view, ImportedTexts&, ImportSink&, PatternReadError&);
@@ -159,8 +176,11 @@ bool check_pattern_text(std::string content, const char* path, CheckedPattern& p
     }
 }
 
-bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
-                   PatternReadError& error) {
+namespace {
+
+// place_pattern; with `release`, the text goes back to the system as it is read.
+bool place(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
+           PatternReadError& error, TextRelease* release) {
     error = PatternReadError();
     try {
         if (pattern.format == PatternFormat::lif) {
@@ -170,9 +190,12 @@ bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_
             take_texts(pattern.lif.texts);
             return true;
         }
-        PlacingSink place(x_offset, y_offset, pattern.middle_x, pattern.middle_y, error);
+        PlacingSink placing(x_offset, y_offset, pattern.middle_x, pattern.middle_y, error, release);
         ImportedTexts unused;
-        if (!reader_of(pattern.format)(pattern.content, unused, place, error)) {
+        const bool read = reader_of(pattern.format)(pattern.content, unused, placing, error);
+        // The cells read before a refusal stay placed, as the cells before a box that cannot
+        // be had do.
+        if (!placing.finish() || !read) {
             error.path = pattern.path;
             return false;
         }
@@ -186,9 +209,38 @@ bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_
     return true;
 }
 
+}  // namespace
+
+bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
+                   PatternReadError& error) {
+    return place(pattern, x_offset, y_offset, error, nullptr);
+}
+
+bool place_pattern(CheckedPattern&& pattern, uint32_t x_offset, uint32_t y_offset,
+                   PatternReadError& error) {
+    TextRelease release(pattern.content);
+    return place(pattern, x_offset, y_offset, error, &release);
+}
+
 std::optional<LifeRule> pattern_rule(const CheckedPattern& pattern) {
     return pattern.format == PatternFormat::lif ? std::nullopt : pattern.texts.rule;
 }
+
+namespace {
+
+// The placing of load_pattern and load_pattern_text, whose pattern is not kept.
+bool place_loaded(CheckedPattern&& pattern, uint32_t x_offset, uint32_t y_offset,
+                  PatternLoad& result) {
+    result.format = pattern.format;
+    const std::optional<LifeRule> rule = pattern_rule(pattern);
+    if (!place_pattern(std::move(pattern), x_offset, y_offset, result.error)) {
+        return false;
+    }
+    result.rule = rule;
+    return true;
+}
+
+}  // namespace
 
 bool load_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternLoad& result,
                   const PatternReadLimits& limits) {
@@ -198,12 +250,7 @@ bool load_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, Patter
         result.format = pattern.format;
         return false;
     }
-    result.format = pattern.format;
-    if (!place_pattern(pattern, x_offset, y_offset, result.error)) {
-        return false;
-    }
-    result.rule = pattern_rule(pattern);
-    return true;
+    return place_loaded(std::move(pattern), x_offset, y_offset, result);
 }
 
 bool load_pattern_text(std::string_view content, const char* path, uint32_t x_offset,
@@ -214,12 +261,7 @@ bool load_pattern_text(std::string_view content, const char* path, uint32_t x_of
         result.format = pattern.format;
         return false;
     }
-    result.format = pattern.format;
-    if (!place_pattern(pattern, x_offset, y_offset, result.error)) {
-        return false;
-    }
-    result.rule = pattern_rule(pattern);
-    return true;
+    return place_loaded(std::move(pattern), x_offset, y_offset, result);
 }
 
 std::string loaded_pattern_title(const PatternLoad& load, std::string_view file_name) {

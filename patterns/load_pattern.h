@@ -50,6 +50,11 @@ bool check_pattern_text(std::string content, const char* path, CheckedPattern& p
 bool place_pattern(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
                    PatternReadError& error);
 
+// The same, giving the pattern's text back to the system as it is read, so that a big file is
+// not held whole beside the boxes it becomes (text_release.h). The pattern is of no use after.
+bool place_pattern(CheckedPattern&& pattern, uint32_t x_offset, uint32_t y_offset,
+                   PatternReadError& error);
+
 // The rule the pattern sets when it is placed, if it gives one.
 std::optional<LifeRule> pattern_rule(const CheckedPattern& pattern);
 

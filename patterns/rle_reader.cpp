@@ -99,34 +99,50 @@ class RleCells {
         return refuse(error_, PatternReadFailure::malformed, number, std::move(detail));
     }
 
+    void add_digit(char digit);
+    std::string_view count_text() const { return {count_digits_, count_length_}; }
+
     ImportSink& sink_;
     PatternReadError& error_;
     uint64_t x_ = 0;
     uint64_t y_ = 0;
-    std::string count_;  // the digits of a run count not yet applied
+    // A run count not yet applied: its digits, for messages, and its value, which stops growing
+    // once past the plane's size (it is too large then whatever follows).
+    char count_digits_[24] = {};
+    uint8_t count_length_ = 0;
+    uint64_t count_ = 0;
     bool finished_ = false;
 };
 
 bool RleCells::line(std::string_view text, uint32_t number) {
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c >= '0' && c <= '9') {
-            // Leading zeros are dropped, and digits past the 24th: any count that long is
-            // refused anyway.
-            if (count_ == "0") {
-                count_.clear();
-            }
-            if (count_.size() < 24) {
-                count_ += c;
-            }
+            add_digit(c);
         } else if (is_blank(c)) {
             continue;
         } else if (!item(c, number)) {
             return false;
         } else if (finished_) {
             return true;
+        } else if (c == '$') {
+            // Rows end here, whether the file's lines are short or the cells one long line.
+            sink_.passed(text.data() + at + 1);
         }
     }
     return true;
+}
+
+void RleCells::add_digit(char digit) {
+    // Leading zeros are dropped from the text, and digits past the 24th: any count that long is
+    // refused anyway.
+    if (count_length_ == 1 && count_digits_[0] == '0') {
+        count_length_ = 0;
+    }
+    if (count_length_ < sizeof count_digits_) {
+        count_digits_[count_length_++] = digit;
+    }
+    count_ = count_ <= plane_cells ? count_ * 10 + static_cast<uint64_t>(digit - '0') : count_;
 }
 
 bool RleCells::item(char tag, uint32_t number) {
@@ -135,22 +151,16 @@ bool RleCells::item(char tag, uint32_t number) {
                                      " among the RLE cells");
     }
     if (tag == '!') {
-        if (!count_.empty()) {
-            return malformed(number,
-                             "the run count " + quoted_excerpt(count_) + " has nothing to repeat");
+        if (count_length_ != 0) {
+            return malformed(
+                number, "the run count " + quoted_excerpt(count_text()) + " has nothing to repeat");
         }
         finished_ = true;
         return true;
     }
-    uint64_t count = 1;
-    if (!count_.empty()) {
-        // Once past the plane's size a count stops growing: it is too large whatever follows.
-        count = 0;
-        for (const char digit : count_) {
-            count = count <= plane_cells ? count * 10 + static_cast<uint64_t>(digit - '0') : count;
-        }
-        count_.clear();
-    }
+    const uint64_t count = count_length_ == 0 ? 1 : count_;
+    count_length_ = 0;
+    count_ = 0;
     // Cells x .. x + count - 1 must lie in the plane, and so must the row after a "$", whether
     // the item has a count or not.
     const uint64_t room = tag == '$' ? plane_cells - 1 - y_ : plane_cells - x_;
@@ -163,8 +173,7 @@ bool RleCells::item(char tag, uint32_t number) {
         return true;
     }
     if (tag == 'o' && count > 0 &&
-        !sink_.live_run(static_cast<int64_t>(x_), static_cast<int64_t>(y_), count)) {
-        error_.line = number;
+        !sink_.live_run(static_cast<int64_t>(x_), static_cast<int64_t>(y_), count, number)) {
         return false;
     }
     x_ += count;
@@ -172,9 +181,9 @@ bool RleCells::item(char tag, uint32_t number) {
 }
 
 bool RleCells::finish(uint32_t number) {
-    if (!count_.empty()) {
-        return malformed(number,
-                         "the run count " + quoted_excerpt(count_) + " has nothing to repeat");
+    if (count_length_ != 0) {
+        return malformed(
+            number, "the run count " + quoted_excerpt(count_text()) + " has nothing to repeat");
     }
     return true;
 }

@@ -38,9 +38,13 @@ class TextLines {
         if (rest_.empty()) {
             return false;
         }
-        const std::size_t end = rest_.find_first_of("\r\n");
+        // A plain loop: find_first_of looks each character up in the set of two.
+        std::size_t end = 0;
+        while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') {
+            ++end;
+        }
         line_ = rest_.substr(0, end);
-        if (end == std::string_view::npos) {
+        if (end == rest_.size()) {
             rest_ = {};
         } else {
             const bool crlf =

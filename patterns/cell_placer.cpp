@@ -1,0 +1,125 @@
+#include "patterns/cell_placer.h"
+
+#include <algorithm>
+
+#include "engine/life_plane.h"
+
+namespace morvel {
+namespace {
+
+constexpr unsigned slot_bits = 13;  // twice the band's boxes at most
+static_assert((1u << slot_bits) >= 2 * CellPlacer::band_box_limit);
+
+uint32_t slot_of(uint32_t origin_x) {
+    return ((origin_x >> 3) * 0x9E3779B1u) >> (32 - slot_bits);
+}
+
+uint32_t next_slot(uint32_t slot) {
+    return (slot + 1) & ((1u << slot_bits) - 1);
+}
+
+}  // namespace
+
+CellPlacer::CellPlacer() : slots_(std::size_t{1} << slot_bits, 0) {
+    boxes_.reserve(band_box_limit);
+}
+
+bool CellPlacer::place_run(uint32_t x, uint32_t y, uint64_t length, uint32_t line) {
+    if (failed_) {
+        return false;
+    }
+    const uint32_t band = y & ~uint32_t{7};
+    if (band != band_y_ && !boxes_.empty() && !place_band()) {
+        return false;
+    }
+    band_y_ = band;
+    const auto row = static_cast<uint8_t>(y & 7);
+    uint32_t column = x;
+    while (length > 0) {
+        const uint32_t first = column & 7;
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(8 - first, length));
+        const auto columns = static_cast<uint8_t>(((1u << count) - 1) << first);
+        const uint32_t at = band_box(column - first, line);
+        if (failed_) {
+            return false;
+        }
+        boxes_[at].cells |= uint64_t{columns} << (8 * row);
+        pieces_.push_back({at, row, columns});
+        column += count;  // past column 2^32 - 1 on at 0
+        length -= count;
+    }
+    return true;
+}
+
+bool CellPlacer::finish() {
+    if (failed_) {
+        return false;
+    }
+    return boxes_.empty() || place_band();
+}
+
+uint32_t CellPlacer::band_box(uint32_t origin_x, uint32_t line) {
+    if (last_box_ < boxes_.size() && boxes_[last_box_].origin_x == origin_x) {
+        return last_box_;
+    }
+    uint32_t slot = slot_of(origin_x);
+    for (; slots_[slot] != 0; slot = next_slot(slot)) {
+        if (boxes_[slots_[slot] - 1].origin_x == origin_x) {
+            last_box_ = slots_[slot] - 1;
+            return last_box_;
+        }
+    }
+    if (boxes_.size() == band_box_limit) {
+        if (!place_band()) {
+            return 0;
+        }
+        slot = slot_of(origin_x);  // the slots are all free again
+    }
+    boxes_.push_back({origin_x, line, 0, nullptr, slot});
+    last_box_ = static_cast<uint32_t>(boxes_.size() - 1);
+    slots_[slot] = last_box_ + 1;
+    return last_box_;
+}
+
+bool CellPlacer::place_band() {
+    // Every box is had before any cell is placed, so that a box that cannot be had leaves only
+    // the cells that came before its first one.
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        BandBox& each = boxes_[i];
+        try {
+            each.box = find_or_create_box(each.origin_x, band_y_);
+        } catch (const Exception& error) {
+            place_pieces_before(i);
+            report_allocation_failure(error);
+            failure_line_ = each.first_line;
+            failed_ = true;
+            clear_band();
+            return false;
+        }
+    }
+    for (const BandBox& each : boxes_) {
+        set_box_cells(each.box, each.cells);
+    }
+    clear_band();
+    return true;
+}
+
+void CellPlacer::place_pieces_before(uint32_t failed_box) {
+    for (const Piece& piece : pieces_) {
+        if (piece.band_box == failed_box) {
+            return;  // its first cell: every piece before it is of a box had already
+        }
+        set_box_cells(boxes_[piece.band_box].box, uint64_t{piece.columns} << (8 * piece.row));
+    }
+}
+
+void CellPlacer::clear_band() {
+    for (const BandBox& each : boxes_) {
+        slots_[each.slot] = 0;
+    }
+    boxes_.clear();
+    pieces_.clear();
+    last_box_ = 0;
+}
+
+}  // namespace morvel

@@ -1,0 +1,66 @@
+#pragma once
+// Places runs of live cells on the plane a box at a time instead of a cell at a time, with the
+// same result as set_cell on every cell in the order given: the same boxes, created in the same
+// order, the same cells, counters and noted edits, and, when a box cannot be had, the same cells
+// placed before it and the failure reported as set_cell reports it.
+//
+// The runs of one band of eight rows (the rows of a row of boxes) are gathered first: each box of
+// the band gets the cells of all its runs, then the band's boxes are found or created in the
+// order a cell of theirs first came, and each gets its cells in one write. A box found once a
+// band instead of once a cell is what makes a big pattern quick to place. A run on another band
+// closes the band; so does a band grown to band_box_limit boxes, so that the gathering stays
+// small whatever the pattern.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/box.h"
+
+namespace morvel {
+
+class CellPlacer {
+  public:
+    CellPlacer();
+
+    // The `length` cells from (x, y) to the right, going on at column 0 after column 2^32 - 1;
+    // `line` is the file's line that gave them. False once a box could not be had: the failure has
+    // been reported, and no cell from the one that needed the box on is placed.
+    bool place_run(uint32_t x, uint32_t y, uint64_t length, uint32_t line);
+    // Places what is gathered; false as above. Call it after the last run.
+    bool finish();
+    // The line of the cell whose box could not be had.
+    uint32_t failure_line() const { return failure_line_; }
+
+    static constexpr uint32_t band_box_limit = 4096;
+
+  private:
+    struct BandBox {
+        uint32_t origin_x;
+        uint32_t first_line;  // the line of the box's first cell
+        uint64_t cells;       // the cells gathered, bits as in set_box_cells
+        Box* box;             // once found or created
+        uint32_t slot;        // where slots_ holds it
+    };
+    // A piece of a run within one box, in the order given: what is placed when a box of the
+    // band cannot be had.
+    struct Piece {
+        uint32_t band_box;
+        uint8_t row;
+        uint8_t columns;
+    };
+
+    uint32_t band_box(uint32_t origin_x, uint32_t line);
+    bool place_band();
+    void place_pieces_before(uint32_t failed_box);
+    void clear_band();
+
+    std::vector<BandBox> boxes_;  // in the order a cell of theirs first came
+    std::vector<Piece> pieces_;
+    std::vector<uint32_t> slots_;  // 1 + the band box, by a hash of the origin; 0 = free
+    uint32_t last_box_ = 0;        // the band box the last piece went to, for runs side by side
+    uint32_t band_y_ = 0;
+    uint32_t failure_line_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace morvel
