@@ -10,6 +10,7 @@
 //   mouse_editing.cpp      drawing and erasing cells with the left button
 //   edit_commands.cpp      undo and redo
 //   clipboard_commands.cpp copy and paste
+//   pattern_file_commands.cpp Open, Save and Enter File Info, and the file named at start
 //   fit_pattern.cpp        Fit Pattern
 //   keyboard.cpp           the key-down and character tables
 //   *_command.cpp          the commands whose dialogs live in files of their own
