@@ -7,6 +7,7 @@
 #include "engine/life_plane.h"
 #include "engine/link_pass.h"
 #include "engine/next_state_parts.h"
+#include "engine/read_ahead.h"
 #include "engine/rule_tables.h"
 #include "engine/step_mirror.h"
 
@@ -56,13 +57,21 @@ namespace {
 
 // Starts loading what releasing the box will write: the records it is listed, chained and linked
 // with (their second line, which holds the links) and its slot of the box index.
-void prefetch_release(const Box* box) {
-    for (const Box* other : {box->list_prev, box->list_next, box->hash_prev, box->hash_next,
-                             box->up, box->down, box->left, box->right}) {
-        if (other != nullptr) {
-            __builtin_prefetch(reinterpret_cast<const char*>(other) + 64, 1);
-        }
+void prefetch_links_of(const Box* other) {
+    if (other != nullptr) {
+        read_ahead(reinterpret_cast<const char*>(other) + 64);
     }
+}
+
+void prefetch_release(const Box* box) {
+    prefetch_links_of(box->list_prev);
+    prefetch_links_of(box->list_next);
+    prefetch_links_of(box->hash_prev);
+    prefetch_links_of(box->hash_next);
+    prefetch_links_of(box->up);
+    prefetch_links_of(box->down);
+    prefetch_links_of(box->left);
+    prefetch_links_of(box->right);
     box_index_prefetch(box->x, box->y);
 }
 
@@ -85,8 +94,8 @@ void prefetch_release(const Box* box) {
     for (uint32_t i = 0; i < count; ++i) {
         if (i + records_ahead < count) {
             const Box* box = m.records[listed[i + records_ahead]];
-            __builtin_prefetch(box, 1);
-            __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
+            read_ahead(box);
+            read_ahead(reinterpret_cast<const char*>(box) + 64);
         }
         if (i + neighbours_ahead < count) {
             prefetch_release(m.records[listed[i + neighbours_ahead]]);

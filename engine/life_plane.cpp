@@ -5,6 +5,7 @@
 #include "engine/box_records.h"
 #include "engine/engine_heap.h"
 #include "engine/engine_ui.h"
+#include "engine/read_ahead.h"
 #include "engine/rule_tables.h"
 #include "engine/step_mirror.h"
 #include "engine/step_workers.h"
@@ -100,6 +101,13 @@ Box* find_or_create_box(uint32_t x, uint32_t y) {
 
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     Box* box = take_box_record();
+    // The record after it on the free list, which the next creation takes, was released a step
+    // or more ago and is out of cache on a big plane: it is loaded now, with the load of its
+    // successor, instead of stalling that creation.
+    if (free_boxes != nullptr) {
+        read_ahead(free_boxes);
+        read_ahead(reinterpret_cast<const char*>(free_boxes) + 64);
+    }
     std::memset(static_cast<void*>(box), 0, sizeof(Box));
     box->list_next = box_list;
     if (box_list != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/box.h"
 #include "engine/life_plane.h"
+#include "engine/read_ahead.h"
 #include "engine/step_mirror.h"
 
 // The link pass makes the plain step's lookups: for every box of the link list in list order,
@@ -294,11 +295,12 @@ void link_lacking_in_list_order(uint32_t count) {
 
 // On a big plane (boxes_far_apart) the listed boxes, their neighbours and the index slots that
 // find those are far apart in memory; each is loaded some boxes ahead of the one being linked, in
-// the order they are needed: the box's record (its origin and links), then the slots of the side
-// lookups it will make (from its cells and missing links in the mirror), then the records those
-// slots find.
+// the order they are needed: the box's mirror entry (its record, cells and links), its record (its
+// origin and links), then the slots of the side lookups it will make (from its cells and missing
+// links in the mirror), then the records those slots find.
 void prefetch_ahead(uint32_t i) {
     const StepMirror& m = step_mirror;
+    constexpr uint32_t entries_ahead = 20;
     constexpr uint32_t records_ahead = 12;
     constexpr uint32_t slots_ahead = 8;
     constexpr uint32_t neighbours_ahead = 4;
@@ -319,10 +321,21 @@ void prefetch_ahead(uint32_t i) {
             look(box->x + 8, box->y);
         }
     };
+    if (i + entries_ahead < m.link_count) {
+        // The box's mirror entry: where its record is, and the cells and links its lookups read.
+        const uint32_t index = m.visits[i + entries_ahead];
+        read_ahead(&m.records[index]);
+        read_ahead(&m.cells[index]);
+        read_ahead(&m.missing[index]);
+        read_ahead(&m.up[index]);
+        read_ahead(&m.down[index]);
+        read_ahead(&m.left[index]);
+        read_ahead(&m.right[index]);
+    }
     if (i + records_ahead < m.link_count) {
         const Box* box = m.records[m.visits[i + records_ahead]];
-        __builtin_prefetch(box);
-        __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
+        read_ahead(box);
+        read_ahead(reinterpret_cast<const char*>(box) + 64);
     }
     if (i + slots_ahead < m.link_count) {
         side_lookups(m.visits[i + slots_ahead],
@@ -331,7 +344,7 @@ void prefetch_ahead(uint32_t i) {
     if (i + neighbours_ahead < m.link_count) {
         side_lookups(m.visits[i + neighbours_ahead], [](uint32_t x, uint32_t y) {
             if (const Box* found = box_index_find(x, y); found != nullptr) {
-                __builtin_prefetch(reinterpret_cast<const char*>(found) + 64, 1);
+                read_ahead(reinterpret_cast<const char*>(found) + 64);
             }
         });
     }

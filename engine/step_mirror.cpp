@@ -175,18 +175,21 @@ void mirror_box_released(Box* box) {
     const uint32_t left = m.left[index];
     const uint32_t right = m.right[index];
     // Each lost link as the missing links it makes: on the neighbour that linked here, and on
-    // that neighbour's side neighbours, whose way to a corner box it was.
+    // that neighbour's side neighbours, whose way to a corner box it was. Those are the box's own
+    // corners (the side neighbours of its upper and lower neighbours), read from its entry instead
+    // of from four other boxes'.
+    const Corners reached = m.corners[index];
     struct Lost {
         uint32_t box;
         uint8_t links;
     };
     const Lost lost[8] = {
         {up, down_bit},
-        {m.right[up], left_down_bit},
-        {m.left[up], right_down_bit},
+        {reached.up_right, left_down_bit},
+        {reached.up_left, right_down_bit},
         {down, up_bit},
-        {m.right[down], left_up_bit},
-        {m.left[down], right_up_bit},
+        {reached.down_right, left_up_bit},
+        {reached.down_left, right_up_bit},
         {left, right_bit | right_up_bit | right_down_bit},
         {right, left_bit | left_up_bit | left_down_bit},
     };
