@@ -1,5 +1,8 @@
 #include "engine/box_index.h"
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdlib>
 
 namespace morvel {
@@ -17,12 +20,55 @@ uint64_t slots_between(uint64_t from, uint64_t to, uint64_t slot_count) {
     return to >= from ? to - from : to + slot_count - from;
 }
 
-void place(BoxIndexSlot* entries, uint64_t slot_count, uint64_t key, Box* box) {
-    uint64_t at = box_index_home(key, slot_count);
+// A big index is looked up at random, so with pages of 4 KiB nearly every lookup would also miss
+// the address translation cache: from 4 MiB up it is mapped on its own, aligned to 2 MiB and in
+// huge pages where the system gives them. Fresh mappings read as zeros.
+constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
+constexpr std::size_t mapped_from_bytes = std::size_t{4} << 20;
+
+std::size_t mapping_bytes(uint64_t slot_count) {
+    const std::size_t bytes = slot_count * sizeof(BoxIndexSlot);
+    return (bytes + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes;
+}
+
+BoxIndexSlot* allocate_slots(uint64_t slot_count) {
+    if (slot_count * sizeof(BoxIndexSlot) < mapped_from_bytes) {
+        return static_cast<BoxIndexSlot*>(std::calloc(slot_count, sizeof(BoxIndexSlot)));
+    }
+    const std::size_t bytes = mapping_bytes(slot_count);
+    void* const mapped = mmap(nullptr, bytes + huge_page_bytes, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    // The mapping is cut down to the aligned stretch.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned =
+        (start + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes;
+    if (aligned != start) {
+        munmap(mapped, aligned - start);
+    }
+    if (const std::size_t after = huge_page_bytes - (aligned - start); after != 0) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), after);
+    }
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<BoxIndexSlot*>(aligned);
+}
+
+void free_slots(BoxIndexSlot* entries, uint64_t slot_count) {
+    if (slot_count * sizeof(BoxIndexSlot) < mapped_from_bytes) {
+        std::free(entries);
+    } else {
+        munmap(entries, mapping_bytes(slot_count));
+    }
+}
+
+void place(BoxIndexSlot* entries, uint64_t slot_count, uint64_t hash, Box* box) {
+    uint64_t at = box_index_home(hash, slot_count);
     while (entries[at].box != nullptr) {
         at = next_slot(at, slot_count);
     }
-    entries[at] = {key, box};
+    entries[at] = {hash, box};
 }
 
 }  // namespace
@@ -35,17 +81,17 @@ bool reserve_box_index(uint32_t boxes) {
         return true;
     }
     const uint64_t slot_count = (uint64_t{boxes} * 2 + 1023) / 1024 * 1024;
-    auto* entries = static_cast<BoxIndexSlot*>(std::calloc(slot_count, sizeof(BoxIndexSlot)));
+    BoxIndexSlot* const entries = allocate_slots(slot_count);
     if (entries == nullptr) {
         return false;
     }
     if (index.entries != no_entries) {
         for (uint64_t at = 0; at < index.slot_count; ++at) {
             if (index.entries[at].box != nullptr) {
-                place(entries, slot_count, index.entries[at].origin, index.entries[at].box);
+                place(entries, slot_count, index.entries[at].hash, index.entries[at].box);
             }
         }
-        std::free(index.entries);
+        free_slots(index.entries, index.slot_count);
     }
     index.entries = entries;
     index.slot_count = slot_count;
@@ -54,7 +100,7 @@ bool reserve_box_index(uint32_t boxes) {
 
 void box_index_insert(Box* box) {
     BoxIndex& index = box_index;
-    place(index.entries, index.slot_count, box_index_key(box->x, box->y), box);
+    place(index.entries, index.slot_count, box_index_origin_hash(box->x, box->y), box);
     ++index.count;
 }
 
@@ -62,7 +108,7 @@ void box_index_remove(const Box* box) {
     BoxIndex& index = box_index;
     BoxIndexSlot* const entries = index.entries;
     const uint64_t slot_count = index.slot_count;
-    uint64_t hole = box_index_home(box_index_key(box->x, box->y), slot_count);
+    uint64_t hole = box_index_home(box_index_origin_hash(box->x, box->y), slot_count);
     while (entries[hole].box != box) {
         hole = next_slot(hole, slot_count);
     }
@@ -70,7 +116,7 @@ void box_index_remove(const Box* box) {
     // the entry itself): a lookup of it would then never pass the hole.
     for (uint64_t at = next_slot(hole, slot_count); entries[at].box != nullptr;
          at = next_slot(at, slot_count)) {
-        const uint64_t home = box_index_home(entries[at].origin, slot_count);
+        const uint64_t home = box_index_home(entries[at].hash, slot_count);
         const uint64_t home_after_hole = slots_between(hole, home, slot_count);
         if (home_after_hole == 0 || home_after_hole > slots_between(hole, at, slot_count)) {
             entries[hole] = entries[at];
@@ -83,7 +129,7 @@ void box_index_remove(const Box* box) {
 
 void release_box_index() {
     if (box_index.entries != no_entries) {
-        std::free(box_index.entries);
+        free_slots(box_index.entries, box_index.slot_count);
     }
     box_index = {no_entries, 1, 0};
 }

@@ -6,9 +6,12 @@
 // thousand boxes makes chains of dozens, each link a record to load. The index costs the same
 // whatever the pattern's shape: open addressing on a mix of all the origin's bits.
 //
-// Layout: an array of 16-byte slots, {origin, box}; origin is x << 32 | y, box the record or null
-// for an empty slot. Four slots share a cache line. A key's probe sequence starts at the slot its
-// hash chooses (the high 64 bits of the hash times the slot count, so that any count serves) and
+// Layout: an array of 16-byte slots, {hash, box}; hash is the mix of the origin (x << 32 | y)
+// below, box the record or null for an empty slot. The mix is a bijection of 64-bit words, so the
+// hash stands for the origin itself: a lookup compares hashes, and the slot where an entry's probe
+// sequence starts (its home) comes from the stored hash with one multiplication, where removal
+// and growth would otherwise mix every entry they move again. Four slots share a cache line. The
+// home is the high 64 bits of the hash times the slot count, so that any count serves; the probe
 // goes on slot by slot (linear probing); removal shifts the slots after the removed one back (no
 // tombstones), so a lookup ends at the first empty slot. The array has room for 1.6 times the
 // records allocated (reserve_box_index, called as records are allocated, grows it to twice them),
@@ -18,11 +21,12 @@
 #include <cstdint>
 
 #include "engine/box.h"
+#include "engine/read_ahead.h"
 
 namespace morvel {
 
 struct BoxIndexSlot {
-    uint64_t origin;
+    uint64_t hash;  // box_index_hash of the box's origin
     Box* box;  // null: the slot is empty
 };
 
@@ -39,7 +43,9 @@ inline uint64_t box_index_key(uint32_t origin_x, uint32_t origin_y) {
 }
 
 // Every bit of the key reaches every bit of the hash (the mixer of MurmurHash3's finaliser):
-// origins that differ only in a few bits of x or only in y spread over the whole array.
+// origins that differ only in a few bits of x or only in y spread over the whole array. Each step
+// (a shift folded in by xor, a product with an odd number) can be undone, so no two keys share a
+// hash.
 inline uint64_t box_index_hash(uint64_t key) {
     key ^= key >> 33;
     key *= 0xFF51AFD7ED558CCDu;
@@ -49,19 +55,23 @@ inline uint64_t box_index_hash(uint64_t key) {
     return key;
 }
 
-// The slot where the probe sequence of `key` starts.
-inline uint64_t box_index_home(uint64_t key, uint64_t slot_count) {
+inline uint64_t box_index_origin_hash(uint32_t origin_x, uint32_t origin_y) {
+    return box_index_hash(box_index_key(origin_x, origin_y));
+}
+
+// The slot where the probe sequence of an entry with this hash starts.
+inline uint64_t box_index_home(uint64_t hash, uint64_t slot_count) {
     __extension__ using Wide = unsigned __int128;  // GCC's and Clang's, for the high half
-    return static_cast<uint64_t>((static_cast<Wide>(box_index_hash(key)) * slot_count) >> 64);
+    return static_cast<uint64_t>((static_cast<Wide>(hash) * slot_count) >> 64);
 }
 
 inline Box* box_index_find(uint32_t origin_x, uint32_t origin_y) {
     const BoxIndexSlot* const entries = box_index.entries;
     const uint64_t slot_count = box_index.slot_count;
-    const uint64_t key = box_index_key(origin_x, origin_y);
-    for (uint64_t at = box_index_home(key, slot_count);;) {
+    const uint64_t hash = box_index_origin_hash(origin_x, origin_y);
+    for (uint64_t at = box_index_home(hash, slot_count);;) {
         const BoxIndexSlot& slot = entries[at];
-        if (slot.box == nullptr || slot.origin == key) {
+        if (slot.box == nullptr || slot.hash == hash) {
             return slot.box;
         }
         at = at + 1 == slot_count ? 0 : at + 1;
@@ -70,8 +80,8 @@ inline Box* box_index_find(uint32_t origin_x, uint32_t origin_y) {
 
 // Starts loading the slot where a lookup of the origin begins, for a lookup a little later.
 inline void box_index_prefetch(uint32_t origin_x, uint32_t origin_y) {
-    __builtin_prefetch(&box_index.entries[box_index_home(box_index_key(origin_x, origin_y),
-                                                         box_index.slot_count)]);
+    read_ahead(&box_index.entries[box_index_home(box_index_origin_hash(origin_x, origin_y),
+                                                 box_index.slot_count)]);
 }
 
 // Makes room for `boxes` boxes in the index; false when the memory cannot be had (the index is

@@ -214,37 +214,46 @@ TEST_F(LifePlaneTest, FreeAllBoxesEmptiesListsAndCounters) {
 }
 
 // Rows, columns and diagonals of boxes fill runs of the index that removals must keep searchable:
-// every box is still found after its neighbours in the run went, and none that went is found.
+// every box is still found after its neighbours in the run went, and none that went is found. The
+// square is big enough for the index to move from the heap into a mapping of its own.
 TEST_F(LifePlaneTest, TheBoxIndexFindsEveryBoxOfAnyShapeAfterReleases) {
     struct Shape {
         const char* name;
+        uint32_t length;
+        uint32_t columns;  // boxes a row; a row of boxes goes on in the next row of the shape
         uint32_t dx;
         uint32_t dy;
     };
-    const Shape shapes[] = {{"row", 8, 0}, {"column", 0, 8}, {"diagonal", 8, 8}};
+    const Shape shapes[] = {{"row", 6000, 6000, 8, 0},
+                            {"column", 6000, 6000, 0, 8},
+                            {"diagonal", 6000, 6000, 8, 8},
+                            {"square of 150000", 150000, 400, 8, 0}};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        constexpr uint32_t length = 6000;
+        // Across the seam of the plane's coordinates.
+        const auto x_of = [&shape](uint32_t i) {
+            return 0xFFFF0000u + (i % shape.columns) * shape.dx;
+        };
+        const auto y_of = [&shape](uint32_t i) {
+            return 0xFFFF8000u + (i % shape.columns) * shape.dy + (i / shape.columns) * 8;
+        };
         std::vector<Box*> boxes;
-        for (uint32_t i = 0; i < length; ++i) {
-            // Across the seam of the plane's coordinates.
-            boxes.push_back(
-                find_or_create_box(0xFFFF0000u + i * shape.dx, 0xFFFF8000u + i * shape.dy));
+        for (uint32_t i = 0; i < shape.length; ++i) {
+            boxes.push_back(find_or_create_box(x_of(i), y_of(i)));
         }
         std::mt19937 generator(3);
-        std::vector<uint32_t> order(length);
-        for (uint32_t i = 0; i < length; ++i) {
+        std::vector<uint32_t> order(shape.length);
+        for (uint32_t i = 0; i < shape.length; ++i) {
             order[i] = i;
         }
         std::shuffle(order.begin(), order.end(), generator);
-        for (uint32_t k = 0; k < length; ++k) {
+        for (uint32_t k = 0; k < shape.length; ++k) {
             if (order[k] % 3 != 0) {
                 release_box(boxes[order[k]]);
             }
         }
-        for (uint32_t i = 0; i < length; ++i) {
-            const Box* found =
-                find_box(0xFFFF0000u + i * shape.dx + 5, 0xFFFF8000u + i * shape.dy + 2);
+        for (uint32_t i = 0; i < shape.length; ++i) {
+            const Box* found = find_box(x_of(i) + 5, y_of(i) + 2);
             ASSERT_EQ(found, i % 3 == 0 ? boxes[i] : nullptr) << i;
         }
         EXPECT_EQ(check_plane(), "");
