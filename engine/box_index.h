@@ -84,6 +84,15 @@ inline void box_index_prefetch(uint32_t origin_x, uint32_t origin_y) {
                                                  box_index.slot_count)]);
 }
 
+// The same for a removal, which goes on to the end of the run of full slots: the slot's cache
+// line and the next one.
+inline void box_index_prefetch_run(uint32_t origin_x, uint32_t origin_y) {
+    const BoxIndexSlot* const slot = &box_index.entries[box_index_home(
+        box_index_origin_hash(origin_x, origin_y), box_index.slot_count)];
+    read_ahead(slot);
+    read_ahead(reinterpret_cast<const char*>(slot) + 64);
+}
+
 // Makes room for `boxes` boxes in the index; false when the memory cannot be had (the index is
 // unchanged then).
 bool reserve_box_index(uint32_t boxes);

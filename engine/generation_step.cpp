@@ -1,5 +1,6 @@
 #include "engine/generation_step.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "engine/box.h"
@@ -72,13 +73,48 @@ void prefetch_release(const Box* box) {
     prefetch_links_of(box->down);
     prefetch_links_of(box->left);
     prefetch_links_of(box->right);
-    box_index_prefetch(box->x, box->y);
+    box_index_prefetch_run(box->x, box->y);
+}
+
+// Starts loading the released box's own mirror entry: its record and the links and corners that
+// name the boxes its release changes.
+void prefetch_release_entry(const StepMirror& m, uint32_t index) {
+    read_ahead(&m.records[index]);
+    read_ahead(&m.up[index]);
+    read_ahead(&m.down[index]);
+    read_ahead(&m.left[index]);
+    read_ahead(&m.right[index]);
+    read_ahead(&m.corners[index]);
+    read_ahead(&m.order_position[index]);
+}
+
+// Starts loading what the release changes in the mirror entries of the boxes it names: the
+// side neighbours' links back to it and corners, and for every box that loses a link, what
+// decides whether it goes on the link list.
+void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
+    const uint32_t up = m.up[index];
+    const uint32_t down = m.down[index];
+    const uint32_t left = m.left[index];
+    const uint32_t right = m.right[index];
+    read_ahead(&m.down[up]);
+    read_ahead(&m.corners[up]);
+    read_ahead(&m.up[down]);
+    read_ahead(&m.corners[down]);
+    read_ahead(&m.right[left]);
+    read_ahead(&m.left[right]);
+    const Corners corners = m.corners[index];
+    for (const uint32_t other : {up, down, left, right, corners.up_left, corners.up_right,
+                                 corners.down_left, corners.down_right}) {
+        read_ahead(&m.cells[other]);
+        read_ahead(&m.missing[other]);
+        read_ahead(&m.marks[other]);
+    }
 }
 
 // Releases the boxes listed at the top of m.visits in list order. On a big plane
-// (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records
-// and an index slot, so the records of the boxes some places ahead are loaded early, and then what
-// they will write.
+// (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records,
+// an index slot and the mirror entries of up to eight boxes, so the mirror entries and records of
+// the boxes some places ahead are loaded early, and then what they will write.
 [[gnu::noinline]] void release_listed(uint32_t count) {
     StepMirror& m = step_mirror;
     uint32_t* const listed = m.visits + (m.capacity - count);
@@ -89,9 +125,13 @@ void prefetch_release(const Box* box) {
         }
         return;
     }
+    constexpr uint32_t entries_ahead = 24;
     constexpr uint32_t records_ahead = 16;
     constexpr uint32_t neighbours_ahead = 8;
     for (uint32_t i = 0; i < count; ++i) {
+        if (i + entries_ahead < count) {
+            prefetch_release_entry(m, listed[i + entries_ahead]);
+        }
         if (i + records_ahead < count) {
             const Box* box = m.records[listed[i + records_ahead]];
             read_ahead(box);
@@ -99,6 +139,7 @@ void prefetch_release(const Box* box) {
         }
         if (i + neighbours_ahead < count) {
             prefetch_release(m.records[listed[i + neighbours_ahead]]);
+            prefetch_release_neighbours(m, listed[i + neighbours_ahead]);
         }
         release_box(m.records[listed[i]]);
     }

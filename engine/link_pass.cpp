@@ -296,16 +296,17 @@ void link_lacking_in_list_order(uint32_t count) {
 // On a big plane (boxes_far_apart) the listed boxes, their neighbours and the index slots that
 // find those are far apart in memory; each is loaded some boxes ahead of the one being linked, in
 // the order they are needed: the box's mirror entry (its record, cells and links), its record (its
-// origin and links), then the slots of the side lookups it will make (from its cells and missing
-// links in the mirror), then the records those slots find.
+// origin and links), then the slots of the lookups it will make (from its cells and missing links
+// in the mirror), then the records those slots find, or the records that a creation links with.
 void prefetch_ahead(uint32_t i) {
     const StepMirror& m = step_mirror;
     constexpr uint32_t entries_ahead = 20;
     constexpr uint32_t records_ahead = 12;
     constexpr uint32_t slots_ahead = 8;
     constexpr uint32_t neighbours_ahead = 4;
-    // Calls look(x, y) with the origin of each side neighbour the listed box will look up.
-    const auto side_lookups = [&m](uint32_t index, auto&& look) {
+    // Calls look(x, y) with the origin of each neighbour the listed box will look up, the
+    // corner boxes included, which the lookups reach from a side neighbour.
+    const auto lookups = [&m](uint32_t index, auto&& look) {
         const Box* box = m.records[index];
         const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
         if ((lacking & up_bit) != 0) {
@@ -319,6 +320,18 @@ void prefetch_ahead(uint32_t i) {
         }
         if ((lacking & right_bit) != 0) {
             look(box->x + 8, box->y);
+        }
+        if ((lacking & left_up_bit) != 0) {
+            look(box->x - 8, box->y - 8);
+        }
+        if ((lacking & left_down_bit) != 0) {
+            look(box->x - 8, box->y + 8);
+        }
+        if ((lacking & right_up_bit) != 0) {
+            look(box->x + 8, box->y - 8);
+        }
+        if ((lacking & right_down_bit) != 0) {
+            look(box->x + 8, box->y + 8);
         }
     };
     if (i + entries_ahead < m.link_count) {
@@ -338,13 +351,18 @@ void prefetch_ahead(uint32_t i) {
         read_ahead(reinterpret_cast<const char*>(box) + 64);
     }
     if (i + slots_ahead < m.link_count) {
-        side_lookups(m.visits[i + slots_ahead],
-                     [](uint32_t x, uint32_t y) { box_index_prefetch(x, y); });
+        lookups(m.visits[i + slots_ahead],
+                [](uint32_t x, uint32_t y) { box_index_prefetch(x, y); });
     }
     if (i + neighbours_ahead < m.link_count) {
-        side_lookups(m.visits[i + neighbours_ahead], [](uint32_t x, uint32_t y) {
+        // A box found, whose mirror index and links a link reads and writes; for one to be
+        // created, the head of its hash chain, which the creation links back to it.
+        lookups(m.visits[i + neighbours_ahead], [](uint32_t x, uint32_t y) {
             if (const Box* found = box_index_find(x, y); found != nullptr) {
+                read_ahead(found);
                 read_ahead(reinterpret_cast<const char*>(found) + 64);
+            } else if (const Box* head = box_hash[box_hash_bucket(x, y)]; head != nullptr) {
+                read_ahead(reinterpret_cast<const char*>(head) + 64);
             }
         });
     }

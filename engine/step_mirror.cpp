@@ -100,6 +100,15 @@ void list_if_lacking(StepMirror& m, uint32_t index) {
     }
 }
 
+// The same for a box linked to another, which is in use.
+void list_linked_if_lacking(StepMirror& m, uint32_t index) {
+    if ((m.marks[index] & linking_mark) == 0 &&
+        mirror_box_lacks_neighbour(m, index, m.cells[index])) {
+        m.marks[index] |= linking_mark;
+        m.visits[m.link_count++] = index;
+    }
+}
+
 }  // namespace
 
 bool reserve_mirror_indices(uint32_t last_index) {
@@ -222,7 +231,7 @@ void mirror_box_released(Box* box) {
     for (const Lost& each : lost) {
         if (each.box != 0) {
             m.missing[each.box] |= each.links;
-            list_if_lacking(m, each.box);
+            list_linked_if_lacking(m, each.box);
         }
     }
 }
