@@ -179,6 +179,8 @@ void generation_step() {
 #ifndef NDEBUG
     check_mirror(PendingEdits::noted);
 #endif
+    // The workers, when the pass will have a job for them, wake while the link pass runs.
+    prepare_next_states_in_parts(step_mirror);
     const uint32_t edited = step_mirror.edited_count;
     take_noted_edits();
     if (step_mirror.free_count > step_mirror.used / 16) {

@@ -50,6 +50,12 @@ void set_next_state_parts(uint32_t indices, uint32_t groups) {
     part_groups = std::max(groups, 1u);
 }
 
+void prepare_next_states_in_parts(const StepMirror& m) {
+    if (step_threads() > 1 && m.used >= parallel_indices) {
+        wake_step_workers();
+    }
+}
+
 NextStateTotals compute_next_states_in_parts(StepMirror& m, uint32_t last,
                                              const NextCellsRule& rule, bool counting,
                                              uint32_t empty_limit) {
@@ -66,8 +72,9 @@ NextStateTotals compute_next_states_in_parts(StepMirror& m, uint32_t last,
     parts.counting = counting;
     parts.empty_limit = empty_limit;
     parts.groups = groups;
-    // A stretch of the plane for each thread, unless parts are made smaller.
-    parts.groups_per_part = std::max(std::min(part_groups, (groups + threads - 1) / threads),
+    // A few stretches of the plane for each thread, unless parts are made smaller.
+    const uint32_t stretches = threads * parts_per_thread;
+    parts.groups_per_part = std::max(std::min(part_groups, (groups + stretches - 1) / stretches),
                                      (groups + max_parts - 1) / max_parts);
     const uint32_t count = (groups + parts.groups_per_part - 1) / parts.groups_per_part;
     run_step_parts(count, compute_part, &parts);

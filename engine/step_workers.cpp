@@ -19,8 +19,11 @@ constexpr unsigned max_workers = 63;
 constexpr std::size_t worker_stack_bytes = 512 * 1024;
 // How long a worker waiting for the next job spins before it sleeps. Waking a sleeping thread
 // costs 20 to 70 microseconds on a virtual machine, more than the whole step of a plane of
-// 10 000 boxes; a running plane's next job comes within a millisecond.
+// 10 000 boxes; a running plane's next job comes within a millisecond. After a wake
+// (wake_step_workers) the job is on its way, after the step's link pass: a few milliseconds on
+// the biggest planes that are not slow anyway.
 constexpr auto spin_before_sleep = std::chrono::microseconds(1000);
+constexpr auto spin_after_wake = std::chrono::microseconds(4000);
 // A waiting caller checks the clock only every so many spins.
 constexpr unsigned spins_per_look = 64;
 
@@ -32,8 +35,11 @@ constexpr uint64_t job_word(uint32_t epoch, uint32_t parts) {
 struct Pool {
     std::atomic<uint32_t> epoch{0};  // the last job published; workers sleep on it
     std::atomic<uint64_t> job{job_word(0, 0)};
-    std::atomic<uint32_t> done{0};  // parts of the present job finished
-    std::atomic<bool> stopping{false};
+    // epoch << 32 | the next part nobody has taken; each on a line of its own, since every
+    // thread writes them while the others read the epoch.
+    alignas(64) std::atomic<uint64_t> claim{job_word(0, 0)};
+    alignas(64) std::atomic<uint32_t> done{0};  // parts of the present job finished
+    alignas(64) std::atomic<bool> stopping{false};
     // The present job's task, written before its epoch is published and read only by those
     // who have a part of it, which the caller waits for.
     StepTask task = nullptr;
@@ -53,22 +59,30 @@ inline void pause_briefly() {
 #endif
 }
 
-// Thread `number` (0 the caller, 1.. the workers) runs parts number, number + threads, ...
-void run_parts(unsigned number, uint32_t parts) {
-    const unsigned threads = pool.workers + 1;
-    for (uint32_t part = number; part < parts; part += threads) {
-        pool.task(pool.context, part);
-        pool.done.fetch_add(1, std::memory_order_release);
+void run_part(uint32_t part) {
+    pool.task(pool.context, part);
+    pool.done.fetch_add(1, std::memory_order_release);
+}
+
+// Takes the job's parts that nobody has taken yet, one at a time, while any is left.
+void run_parts(uint32_t epoch, uint32_t parts) {
+    uint64_t word = pool.claim.load(std::memory_order_relaxed);
+    while (static_cast<uint32_t>(word >> 32) == epoch && static_cast<uint32_t>(word) < parts) {
+        if (pool.claim.compare_exchange_weak(word, word + 1, std::memory_order_acquire,
+                                             std::memory_order_relaxed)) {
+            run_part(static_cast<uint32_t>(word));
+        }
     }
 }
 
-void* worker_main(void* number_as_pointer) {
-    const auto number = static_cast<unsigned>(reinterpret_cast<uintptr_t>(number_as_pointer));
+void* worker_main(void*) {
     uint32_t seen = pool.start_epoch;
+    bool woken = false;  // the last job seen was a wake
     for (;;) {
         uint32_t now = pool.epoch.load(std::memory_order_acquire);
         if (now == seen) {
-            const auto until = std::chrono::steady_clock::now() + spin_before_sleep;
+            const auto until =
+                std::chrono::steady_clock::now() + (woken ? spin_after_wake : spin_before_sleep);
             for (unsigned spin = 1; now == seen; ++spin) {
                 pause_briefly();
                 now = pool.epoch.load(std::memory_order_acquire);
@@ -86,7 +100,8 @@ void* worker_main(void* number_as_pointer) {
         }
         const uint64_t job = pool.job.load(std::memory_order_acquire);
         seen = static_cast<uint32_t>(job >> 32);
-        run_parts(number, static_cast<uint32_t>(job));
+        woken = static_cast<uint32_t>(job) == 0;
+        run_parts(seen, static_cast<uint32_t>(job));
     }
 }
 
@@ -111,8 +126,7 @@ void make_workers() {
     pthread_sigmask(SIG_SETMASK, &all, &before);
     pool.start_epoch = pool.epoch.load(std::memory_order_relaxed);
     while (pool.workers < wanted &&
-           pthread_create(&pool.threads[pool.workers], &attributes, worker_main,
-                          reinterpret_cast<void*>(uintptr_t{pool.workers + 1})) == 0) {
+           pthread_create(&pool.threads[pool.workers], &attributes, worker_main, nullptr) == 0) {
         ++pool.workers;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -165,10 +179,11 @@ void run_step_parts(uint32_t parts, StepTask task, void* context) {
     pool.context = context;
     pool.done.store(0, std::memory_order_relaxed);
     const uint32_t epoch = pool.epoch.load(std::memory_order_relaxed) + 1;
+    pool.claim.store(job_word(epoch, 0), std::memory_order_release);
     pool.job.store(job_word(epoch, parts), std::memory_order_release);
     pool.epoch.store(epoch, std::memory_order_release);
     pool.epoch.notify_all();
-    run_parts(0, parts);
+    run_parts(epoch, parts);
     // The other parts are as long as the caller's own: spin, yielding now and then in case a
     // worker was descheduled or is still waking.
     for (unsigned spin = 1; pool.done.load(std::memory_order_acquire) != parts; ++spin) {
@@ -176,6 +191,15 @@ void run_step_parts(uint32_t parts, StepTask task, void* context) {
         if (spin % (16 * spins_per_look) == 0) {
             sched_yield();
         }
+    }
+}
+
+void wake_step_workers() {
+    if (pool.workers != 0) {
+        const uint32_t epoch = pool.epoch.load(std::memory_order_relaxed) + 1;
+        pool.job.store(job_word(epoch, 0), std::memory_order_release);
+        pool.epoch.store(epoch, std::memory_order_release);
+        pool.epoch.notify_all();
     }
 }
 

@@ -5,13 +5,13 @@
 // is done, so that the caller sees one step as before.
 //
 // How a job runs: the caller publishes it (a task, its context and the number of parts) under a
-// new epoch and wakes the workers; thread k of n (the caller is thread 0) runs parts k, k + n,
-// k + 2n, ... and the caller waits until every part is done. The parts are dealt out the same
-// way every time, so a thread that computes the same stretch of the plane each step finds it
-// still in its own cache; and since the caller waits for every part, no worker can be a whole
-// job behind, and one without a part reads nothing but the job's word. Between jobs the
-// workers spin a little (the next step's job often follows within microseconds), then sleep on
-// the epoch.
+// new epoch and wakes the workers; every thread, the caller included, takes the next part that
+// nobody has taken until none is left, and the caller waits until every part is done. Taken so,
+// a thread that started late or was descheduled by the system holds up the step by one part at
+// most, and parts that cost more (boxes whose records lie far apart) even out. A thread late for
+// a job finds its epoch gone and takes nothing. Between jobs the workers spin a little (the next
+// step's job often follows within a millisecond), then sleep on the epoch; a step that will have
+// a job for them wakes them at its start, so that the wake costs nothing when the job comes.
 
 #include <cstdint>
 
@@ -38,6 +38,10 @@ unsigned start_step_workers();
 // The parts must not depend on each other's order.
 using StepTask = void (*)(void* context, uint32_t part);
 void run_step_parts(uint32_t parts, StepTask task, void* context);
+
+// Wakes the workers that sleep, so that they spin until the next job instead of waking when it
+// is published; nothing when the workers are not made.
+void wake_step_workers();
 
 // Ends and joins the workers (plane_shutdown does so).
 void stop_step_workers();
