@@ -10,9 +10,11 @@ generation 200000.
 
 With --before OTHER_BUILD a second morvel-run (an older build, say) runs in the same interleave,
 so that a change is measured against the build before it and against the peer in one run.
+With --threads 1,8 (say) morvel-run runs once with each of those thread counts in every round,
+and each case has a row for each; without it morvel-run uses its default.
 
     python3 bench/compare_with_golly.py [--build build] [--before old/build] [--runs 5]
-                                        [--only soup,acorn] [--big]
+                                        [--only soup,acorn] [--big] [--threads 1,2,4,8]
 """
 
 import argparse
@@ -126,7 +128,10 @@ def main():
     parser.add_argument("--before", default="", help="a second build to time in the same runs")
     parser.add_argument("--big", action="store_true",
                         help="also the 4096 x 4096 soup and the gun to generation 200000")
+    parser.add_argument("--threads", default="",
+                        help="comma-separated thread counts to run morvel-run with")
     arguments = parser.parse_args()
+    thread_counts = [int(t) for t in arguments.threads.split(",")] if arguments.threads else [0]
 
     def runner_of(build):
         path = os.path.join(build, "runner", "morvel-run")
@@ -162,34 +167,43 @@ def main():
         for name, title, cells, generations in cases:
             rle = os.path.join(scratch, name + ".rle")
             write_rle(cells, rle)
-            ours, theirs, our_memory, their_memory, earlier = [], [], [], [], []
+            # Per thread count (0: the default): our times and peaks, and the older build's.
+            ours = {t: [] for t in thread_counts}
+            our_memory = {t: [] for t in thread_counts}
+            earlier = {t: [] for t in thread_counts}
+            theirs, their_memory = [], []
             for _ in range(arguments.runs):
-                seconds, memory = timed_run([runner, "--gens", str(generations), rle], scratch)
-                ours.append(seconds)
-                our_memory.append(memory)
-                if before:
-                    earlier.append(timed_run([before, "--gens", str(generations), rle],
-                                             scratch)[0])
+                for threads in thread_counts:
+                    options = ["--threads", str(threads)] if threads else []
+                    seconds, memory = timed_run(
+                        [runner, "--gens", str(generations)] + options + [rle], scratch)
+                    ours[threads].append(seconds)
+                    our_memory[threads].append(memory)
+                    if before:
+                        earlier[threads].append(timed_run(
+                            [before, "--gens", str(generations)] + options + [rle], scratch)[0])
                 if golly:
                     seconds, memory = timed_run(
                         [golly, "-a", "QuickLife", "-m", str(generations), "-q", "-q", rle], scratch)
                     theirs.append(seconds)
                     their_memory.append(memory)
-            rows.append((title, statistics.median(ours), max(our_memory),
-                         statistics.median(theirs) if theirs else None,
-                         max(their_memory) if their_memory else None,
-                         statistics.median(earlier) if earlier else None))
+            for threads in thread_counts:
+                rows.append((title + (f", threads {threads}" if threads else ""),
+                             statistics.median(ours[threads]), max(our_memory[threads]),
+                             statistics.median(theirs) if theirs else None,
+                             max(their_memory) if their_memory else None,
+                             statistics.median(earlier[threads]) if earlier[threads] else None))
     finally:
         shutil.rmtree(scratch)
 
-    print(f"{'case':<44} {'morvel s':>9} {'QuickLife s':>11} {'ratio':>6} "
+    print(f"{'case':<56} {'morvel s':>9} {'QuickLife s':>11} {'ratio':>6} "
           f"{'morvel MiB':>10} {'QuickLife MiB':>13}" + (f" {'before s':>9}" if before else ""))
     for title, ours, our_memory, theirs, their_memory, earlier in rows:
         theirs_text = f"{theirs:11.3f}" if theirs is not None else f"{'-':>11}"
         ratio_text = f"{ours / theirs:6.2f}" if theirs else f"{'-':>6}"
         memory_text = f"{their_memory:13.1f}" if their_memory is not None else f"{'-':>13}"
         before_text = f" {earlier:9.3f}" if earlier is not None else ""
-        print(f"{title:<44} {ours:9.3f} {theirs_text} {ratio_text} {our_memory:10.1f} "
+        print(f"{title:<56} {ours:9.3f} {theirs_text} {ratio_text} {our_memory:10.1f} "
               f"{memory_text}{before_text}")
     if not arguments.only:
         median_ms = bench_random_soup(arguments.build, arguments.runs)
@@ -197,7 +211,7 @@ def main():
             before_ms = bench_random_soup(arguments.before, arguments.runs) if before else None
             before_text = f" {'':>11} {'':>6} {'':>10} {'':>13} {before_ms / 1000:9.3f}" \
                 if before_ms is not None else ""
-            print(f"{'benchmark RandomSoup/1024 (median)':<44} {median_ms / 1000:9.3f}"
+            print(f"{'benchmark RandomSoup/1024 (median)':<56} {median_ms / 1000:9.3f}"
                   f"{before_text}")
     if not golly:
         print("bgolly is not installed (Debian package golly): its columns are empty")
