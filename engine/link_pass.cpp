@@ -379,8 +379,13 @@ void link_listed(uint32_t edited) {
     uint32_t* const visits = m.visits;
     Box* const* const records = m.records;
     const uint32_t count = m.link_count;
+    const bool ahead = boxes_far_apart(m);
     uint32_t listed = 0;
     for (uint32_t i = 0; i < count; ++i) {
+        constexpr uint32_t records_ahead = 16;
+        if (ahead && i + records_ahead < count) {
+            read_ahead(&records[visits[i + records_ahead]]);
+        }
         const uint32_t index = visits[i];
         if (records[index] != nullptr) {
             visits[listed++] = index;
@@ -392,7 +397,6 @@ void link_listed(uint32_t edited) {
     // Two rounds when a quarter of the boxes or more were edited and are listed.
     if (edited < m.used / 4 || listed < m.used / 4) {
         sort_into_list_order(m.visits, listed);
-        const bool ahead = boxes_far_apart(m);
         for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
             if (ahead) {
                 prefetch_ahead(i);

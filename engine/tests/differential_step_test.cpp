@@ -318,6 +318,43 @@ TEST_F(DifferentialStepTest, LongThinAndDiagonalPatterns) {
     });
 }
 
+// Boxes emptied at once are released in one pass side by side: each release changes the links,
+// corners and missing links of boxes that the next release reads.
+TEST_F(DifferentialStepTest, ReleasesOfBoxesSideBySide) {
+    const auto clear_area = [](uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
+        for (uint32_t y = top; y < top + height; ++y) {
+            for (uint32_t x = left; x < left + width; ++x) {
+                clear_cell(x, y);
+            }
+        }
+    };
+    expect_all_same({
+        {"a soup emptied around a blinker on a box corner",
+         [] { set_soup(centre, centre, 48, 48, 0.45, 21); }, 30,
+         [&clear_area](int g) {
+             if (g == 4) {
+                 clear_area(centre - 8, centre - 8, 64, 64);
+                 set_cells(blinker, centre + 23, centre + 23);
+             }
+         }},
+        {"a diagonal of boxes emptied at once beside blocks",
+         [] {
+             for (uint32_t i = 0; i < 12; ++i) {
+                 set_cells(glider, centre + 8 * i + 2, centre + 8 * i + 2);
+                 set_cells(block, centre + 8 * i + 14, centre + 8 * i + 3);
+             }
+         },
+         30,
+         [&clear_area](int g) {
+             if (g == 3) {
+                 for (uint32_t i = 0; i < 12; ++i) {
+                     clear_area(centre + 8 * i, centre + 8 * i, 8, 8);
+                 }
+             }
+         }},
+    });
+}
+
 TEST_F(DifferentialStepTest, CellsSetAndClearedBetweenGenerations) {
     auto edits = std::make_shared<std::mt19937>();
     expect_all_same({
