@@ -184,7 +184,8 @@ bool place(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
     error = PatternReadError();
     try {
         if (pattern.format == PatternFormat::lif) {
-            if (!place_lif(pattern.content, pattern.path, pattern.lif, x_offset, y_offset, error)) {
+            if (!place_lif(pattern.content, pattern.path, pattern.lif, x_offset, y_offset, error,
+                           release)) {
                 return false;
             }
             take_texts(pattern.lif.texts);

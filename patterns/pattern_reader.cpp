@@ -10,6 +10,7 @@
 #include "engine/view_state.h"
 #include "patterns/file_text.h"
 #include "patterns/pattern_line_reader.h"
+#include "patterns/text_release.h"
 
 namespace morvel {
 namespace {
@@ -127,6 +128,7 @@ struct ReadContext {
     ImportedTexts& texts;
     IncludedTexts* to_fill;        // the check pass
     const IncludedTexts* to_read;  // the place pass
+    TextRelease* release;          // the place pass may give the text read first back, or null
     uint32_t files_opened = 0;
     uint64_t bytes_read = 0;
 };
@@ -232,7 +234,13 @@ bool FileReader::read_lines(std::string_view text, uint32_t x_offset, uint32_t y
     y_offset_ = y_offset;
     PatternLineReader lines(text);
     uint64_t bytes_counted = 0;
+    // Only the text read first goes back as it is read; included texts are read again by each
+    // include of them.
+    TextRelease* const release = depth == 0 ? context_.release : nullptr;
     while (lines.next()) {
+        if (release != nullptr) {
+            release->passed(text.data() + lines.bytes_read());
+        }
         line_number_ = lines.line_number();
         context_.bytes_read += lines.bytes_read() - bytes_counted;
         bytes_counted = lines.bytes_read();
@@ -330,9 +338,9 @@ bool FileReader::picture_row(const char* line, std::size_t length) {
 bool run_pass(Pass pass, std::string_view text, const std::string& path,
               const PatternReadLimits& limits, ImportedTexts& texts, IncludedTexts* to_fill,
               const IncludedTexts* to_read, uint32_t x_offset, uint32_t y_offset,
-              PatternReadError& error) {
+              PatternReadError& error, TextRelease* release = nullptr) {
     error = PatternReadError();
-    ReadContext context{pass, directory_of(path), limits, error, texts, to_fill, to_read};
+    ReadContext context{pass, directory_of(path), limits, error, texts, to_fill, to_read, release};
     FileReader reader(context);
     return reader.read_text(text, path, x_offset, y_offset, 0);
 }
@@ -351,10 +359,11 @@ bool check_lif(std::string_view text, const std::string& path, const PatternRead
 }
 
 bool place_lif(std::string_view text, const std::string& path, const CheckedLif& checked,
-               uint32_t x_offset, uint32_t y_offset, PatternReadError& error) {
+               uint32_t x_offset, uint32_t y_offset, PatternReadError& error,
+               TextRelease* release) {
     ImportedTexts unused;
     return run_pass(Pass::place, text, path, placing_limits, unused, nullptr, &checked.included,
-                    x_offset, y_offset, error);
+                    x_offset, y_offset, error, release);
 }
 
 bool read_pattern(const char* path, uint32_t x_offset, uint32_t y_offset, PatternReadError* error,

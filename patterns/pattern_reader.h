@@ -29,6 +29,8 @@
 
 namespace morvel {
 
+class TextRelease;
+
 // How deep "#I" files may nest below the file being read; deeper includes, and so a file that
 // includes itself, fail the read.
 constexpr int max_include_depth = 16;
@@ -101,9 +103,11 @@ struct CheckedLif {
 bool check_lif(std::string_view text, const std::string& path, const PatternReadLimits& limits,
                CheckedLif& checked, PatternReadError& error);
 // Places the cells of a text that check_lif accepted; fails only when a cell cannot be
-// allocated. The pattern information is left to the caller.
+// allocated. The pattern information is left to the caller. With `release`, the text is given
+// back to the system as it is read (text_release.h).
 bool place_lif(std::string_view text, const std::string& path, const CheckedLif& checked,
-               uint32_t x_offset, uint32_t y_offset, PatternReadError& error);
+               uint32_t x_offset, uint32_t y_offset, PatternReadError& error,
+               TextRelease* release = nullptr);
 
 // Appends ".lif" when `name` contains no "." anywhere (a "." in a directory counts).
 void add_lif_extension(std::string& name);

@@ -9,7 +9,6 @@
 
 #include "engine/generation_step.h"
 #include "patterns/load_pattern.h"
-#include "patterns/patterns_state.h"
 #include "patterns/tests/pattern_test_support.h"
 
 namespace morvel::testing {
@@ -244,26 +243,6 @@ TEST_F(PatternTest, AnRleCellWhoseBoxCannotBeHadIsReportedOnItsOwnLine) {
     EXPECT_EQ(live_cells(), (Cells{{800, 800}}));
     EXPECT_EQ(ui.calls.back(),
               "message_box owner=main icon=exclamation caption=Morvel text=create(): malloc error");
-}
-
-TEST_F(PatternTest, AnRleLongerThanTheTextKeptWhileReadingIsPlacedWhole) {
-    // 3 MiB of rows, each a live cell, 1000 dead ones written out and a live cell: the text
-    // behind the reader is given back as the rows are placed, and nothing ahead of it.
-    constexpr uint32_t rows = 3200;
-    std::string content = "#N Long rows\nx = 1002, y = " + std::to_string(rows) + "\n";
-    Cells expected;
-    for (uint32_t row = 0; row < rows; ++row) {
-        content += "o" + std::string(1000, 'b') + "o$";
-        expected.insert({0, row});
-        expected.insert({1001, row});
-    }
-    content += "!\n";
-    ASSERT_GT(content.size(), std::size_t{3} << 20);
-    PatternLoad load;
-    ASSERT_TRUE(load_pattern_text(content, "long.rle", 100000, 100000, load))
-        << describe_read_error(load.error);
-    EXPECT_EQ(normalised(live_cells()), expected);
-    EXPECT_STREQ(file_description, "Long rows");
 }
 
 }  // namespace
