@@ -35,17 +35,16 @@ TextRelease::TextRelease(std::string& text, std::size_t least_bytes) {
     // The first and the last page of the block stay.
     released_ = page_up(text.data() + 1);
     end_ = page_down(text.data() + text.size() - 1);
+    next_ = released_ + release_step;
 }
 
-void TextRelease::passed(const char* position) {
-    if (released_ == nullptr) {
-        return;
-    }
+void TextRelease::release_before(const char* position) {
     char* const before = page_down(position < end_ ? position : end_);
-    if (before >= released_ + release_step) {
+    if (before > released_) {
         madvise(released_, static_cast<std::size_t>(before - released_), MADV_DONTNEED);
         released_ = before;
     }
+    next_ = released_ + release_step;
 }
 
 }  // namespace morvel

@@ -9,6 +9,7 @@
 // its bookkeeping of a free block.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace morvel {
@@ -18,12 +19,21 @@ class TextRelease {
     // Nothing is released for a text shorter than `least_bytes`.
     explicit TextRelease(std::string& text, std::size_t least_bytes = std::size_t{1} << 20);
 
-    // The text before `position` (a pointer into it) will not be read again.
-    void passed(const char* position);
+    // The text before `position` (a pointer into it) will not be read again. Inline, since
+    // readers tell it line by line and it releases only once a step is passed.
+    void passed(const char* position) {
+        if (position >= next_) {
+            release_before(position);
+        }
+    }
 
   private:
-    char* released_ = nullptr;  // the pages before it are released; null: nothing to release
+    void release_before(const char* position);
+
+    char* released_ = nullptr;  // the pages before it are released
     char* end_ = nullptr;       // the last page that may go ends here
+    // Once the reader is past this, the next step goes; never, for a text that keeps its pages.
+    const char* next_ = reinterpret_cast<const char*>(UINTPTR_MAX);
 };
 
 }  // namespace morvel
