@@ -86,6 +86,46 @@ TEST_F(IncludeTest, AbsoluteIncludeNameIsUsedAsItIs) {
     EXPECT_EQ(live_cells(), (Cells{{X, Y}}));
 }
 
+// A box that cannot be had stops the read at its first cell, in the file and at the line of that
+// cell, with the cells before it placed; here all boxes lie in one row of boxes and the third
+// box's first cell is in the included file.
+TEST_F(IncludeTest, ABoxThatCannotBeHadIsReportedAtItsFirstCellInItsOwnFile) {
+    write("sub.lif", "#R 0 0\n1 1\n17 1\n");
+    const std::string top = "#R 0 0\n0 0\n9 0\n#I sub\n25 2\n2 0\n";
+    struct Stop {
+        uint32_t records;
+        Cells placed;
+        const char* file;
+        uint32_t line;
+        uint32_t include_line;  // 0: not in an included file
+    };
+    const Cells all = {{X, Y},          {X + 9, Y},      {X + 1, Y + 1},
+                       {X + 17, Y + 1}, {X + 25, Y + 2}, {X + 2, Y}};
+    const Stop stops[] = {
+        {0, {}, "top.lif", 2, 0},
+        {1, {{X, Y}}, "top.lif", 3, 0},
+        {2, {{X, Y}, {X + 9, Y}, {X + 1, Y + 1}}, "sub.lif", 3, 4},
+        {3, {{X, Y}, {X + 9, Y}, {X + 1, Y + 1}, {X + 17, Y + 1}}, "top.lif", 5, 0},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.records);
+        clear_plane();
+        set_box_record_limit(stop.records);
+        PatternReadError error;
+        EXPECT_FALSE(read_top(top, &error));
+        EXPECT_EQ(error.failure, PatternReadFailure::out_of_memory);
+        EXPECT_EQ(live_cells(), stop.placed);
+        EXPECT_EQ(error.path, path(stop.file));
+        EXPECT_EQ(error.line, stop.line);
+        EXPECT_EQ(error.included_from, stop.include_line == 0 ? "" : path("top.lif"));
+        EXPECT_EQ(error.include_line, stop.include_line);
+    }
+    clear_plane();
+    set_box_record_limit(4);
+    ASSERT_TRUE(read_top(top));
+    EXPECT_EQ(live_cells(), all);
+}
+
 // The whole read is checked before a cell is placed: a missing include, even after cells and
 // texts, leaves the plane and the pattern texts as they were.
 TEST_F(IncludeTest, MissingIncludeFailsTheWholeReadAndChangesNothing) {
