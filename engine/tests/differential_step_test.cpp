@@ -665,6 +665,43 @@ TEST_F(DifferentialStepTest, SkippingCases) {
          }},
         {"blinker beside boxes that are released and created again",
          [] { set_cells(blinker, centre + 7, centre); }, 40},
+        {"block at a box's corner whose empty neighbours are released and made again",
+         [] { set_cells(block, centre + 7, centre + 7); }, 40},
+        {"cells set and cleared in settled blocks", [] { set_block_field(centre, centre, 4); }, 30,
+         [](int g) {
+             if (g == 10) {
+                 set_cell(centre + 8 + 6, centre + 8 + 6);  // dies alone in a settled box
+             } else if (g == 15) {
+                 clear_cell(centre + 16 + 4, centre + 3);  // a block turned into a pre-block
+             }
+         }},
+        {"cells set and cleared in a settled field", [] { set_still_field(centre, centre, 5); }, 40,
+         [](int g) {
+             if (g == 12) {
+                 set_cell(centre + 4, centre + 4);  // in the first block's box
+             } else if (g == 18) {
+                 clear_cell(centre + 1, centre);  // a cell of that block
+             } else if (g == 19) {
+                 clear_cell(centre + 10, centre + 1);  // the middle of a blinker
+                 set_cell(centre + 24, centre + 21);   // beside a block
+             }
+         }},
+        {"settled field across the seam touched by a glider",
+         [] {
+             set_still_field(0xFFFFFFE4u, 0xFFFFFFE8u, 5);
+             set_cells(glider, 0xFFFFFFC4u, 0xFFFFFFC9u);
+         },
+         200},
+        // Single cells far from a settled field die at once; their boxes are released together
+        // and the mirror is renumbered while the field stays settled.
+        {"settled field beside many releases",
+         [] {
+             set_still_field(centre, centre, 4);
+             for (uint32_t i = 0; i < 150; ++i) {
+                 set_cell(centre + 500 + 24 * i, centre + 300);
+             }
+         },
+         40},
         {"blinker at a corner whose diagonal box is released",
          [] {
              set_cell(centre + 7, centre + 7);
