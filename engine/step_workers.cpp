@@ -184,9 +184,9 @@ void run_step_parts(uint32_t parts, StepTask task, void* context) {
     pool.epoch.store(epoch, std::memory_order_release);
     pool.epoch.notify_all();
     run_parts(epoch, parts);
-    // The other parts are as long as the caller's own: spin, yielding now and then in case a
-    // worker was descheduled or is still waking.
-    for (unsigned spin = 1; pool.done.load(std::memory_order_acquire) != parts; ++spin) {
+    // None is left to take, and each part still running is one part long: spin, yielding now
+    // and then in case a worker was descheduled.
+    for (unsigned spin = 1; pool.done.load(std::memory_order_acquire) < parts; ++spin) {
         pause_briefly();
         if (spin % (16 * spins_per_look) == 0) {
             sched_yield();
