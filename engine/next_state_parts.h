@@ -26,12 +26,12 @@ void prepare_next_states_in_parts(const StepMirror& m);
 // The smallest number of mirror indices that the pass splits for the workers, and the groups of
 // four indices a part holds at most (by default parts_per_thread parts for each thread). Tests make
 // both small to split little planes into many parts. The threshold is measured (the step's time
-// on soups at 35 %, 1000 generations, the pass split on 8 threads against none): the pass itself gains on every
-// plane, but the link pass and the releases after it, on the calling thread, read the records
-// and mirror entries the other cores have just written, and lose more than that below some
-// 60 000 boxes (1024 x 1024, 12 000 boxes: 124 -> 158 µs a step; 2048 x 2048, 53 000 boxes:
-// 0.53 -> 0.56 s) while they gain above (2400 x 2400, 90 000 boxes: 0.79 -> 0.65 s; 2896 x 2896,
-// 131 000 boxes: 1.21 -> 0.93 s).
+// on soups at 35 %, 1000 generations, the pass split on 8 threads against none): the pass
+// itself gains on every plane, but the link pass and the releases after it, on the calling
+// thread, read the records and mirror entries the other cores have just written, and lose more
+// than that below some 60 000 boxes (1024 x 1024, 12 000 boxes: 124 -> 158 µs a step;
+// 2048 x 2048, 53 000 boxes: 0.53 -> 0.56 s) while they gain above (2400 x 2400, 90 000 boxes:
+// 0.79 -> 0.65 s; 2896 x 2896, 131 000 boxes: 1.21 -> 0.93 s).
 constexpr uint32_t default_parallel_indices = 65536;
 // Parts enough that a thread which starts late or runs slower leaves its share to the others.
 constexpr uint32_t parts_per_thread = 4;
