@@ -120,7 +120,13 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     uint32_t* const listed = m.visits + (m.capacity - count);
     sort_into_list_order(listed, count);
     if (!boxes_far_apart(m)) {
+        // Only the index slots some boxes ahead, the part of a release least likely in cache.
+        constexpr uint32_t slots_ahead = 4;
         for (uint32_t i = 0; i < count; ++i) {
+            if (i + slots_ahead < count) {
+                const Box* box = m.records[listed[i + slots_ahead]];
+                box_index_prefetch_run(box->x, box->y);
+            }
             release_box(m.records[listed[i]]);
         }
         return;

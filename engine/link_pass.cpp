@@ -368,6 +368,29 @@ void prefetch_ahead(uint32_t i) {
     }
 }
 
+// On a smaller plane only the index slots of the lookups some boxes ahead.
+void prefetch_slots_ahead(uint32_t i) {
+    const StepMirror& m = step_mirror;
+    constexpr uint32_t slots_ahead = 4;
+    if (i + slots_ahead < m.link_count) {
+        const uint32_t index = m.visits[i + slots_ahead];
+        const Box* box = m.records[index];
+        const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
+        if ((lacking & up_bit) != 0) {
+            box_index_prefetch(box->x, box->y - 8);
+        }
+        if ((lacking & down_bit) != 0) {
+            box_index_prefetch(box->x, box->y + 8);
+        }
+        if ((lacking & left_bit) != 0) {
+            box_index_prefetch(box->x - 8, box->y);
+        }
+        if ((lacking & right_bit) != 0) {
+            box_index_prefetch(box->x + 8, box->y);
+        }
+    }
+}
+
 }  // namespace
 
 // The list stays as it is: should a creation fail, the next step visits the same boxes again
@@ -400,6 +423,8 @@ void link_listed(uint32_t edited) {
         for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
             if (ahead) {
                 prefetch_ahead(i);
+            } else {
+                prefetch_slots_ahead(i);
             }
             const uint32_t index = step_mirror.visits[i];
             link_neighbours(index, step_mirror.cells[index]);
