@@ -5,6 +5,7 @@
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/next_state_parts.h"
+#include "engine/next_state_pass.h"
 #include "engine/plane_operations.h"
 #include "engine/rule_tables.h"
 #include "engine/step_workers.h"
@@ -28,6 +29,7 @@ void reset_engine_globals() {
     set_heap_failure_after(-1);
     set_step_threads(default_step_threads());
     set_next_state_parts(default_parallel_indices, default_part_groups);
+    use_next_state_form(widest_next_state_form());
 }
 
 }  // namespace morvel

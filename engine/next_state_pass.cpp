@@ -4,45 +4,166 @@
 
 #include "engine/next_state_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace morvel {
 
 namespace {
 
-using Four = uint64_t __attribute__((vector_size(32)));
-using Four32 = uint32_t __attribute__((vector_size(16)));
-using FourBytes = uint8_t __attribute__((vector_size(4)));
+// The words of a group of boxes, one lane a box: four boxes (AVX2, or two SSE2 halves), or eight
+// (AVX-512).
+template <unsigned width>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using Words = uint64_t __attribute__((vector_size(32)));
+    using Words32 = uint32_t __attribute__((vector_size(16)));
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+};
+template <>
+struct Lanes<8> {
+    using Words = uint64_t __attribute__((vector_size(64)));
+    using Words32 = uint32_t __attribute__((vector_size(32)));
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+};
+using Four = Lanes<4>::Words;
 using Two = uint64_t __attribute__((vector_size(16)));
 
-// The sum of all 32 bytes of the four lanes.
-[[gnu::always_inline]] inline uint32_t sum_of_bytes(Four bytes) {
-    Four sums = (bytes & 0x00FF00FF00FF00FFu) + ((bytes >> 8) & 0x00FF00FF00FF00FFu);
+// The cells of a group of boxes and of their eight neighbours each.
+template <unsigned width>
+struct Neighbourhood {
+    using Words = typename Lanes<width>::Words;
+    Words now, u, d, l, r, ul, ur, dl, dr;
+};
+
+// The sum of all bytes of the lanes.
+template <typename Words>
+[[gnu::always_inline]] inline uint32_t sum_of_bytes(Words bytes) {
+    Words sums = (bytes & 0x00FF00FF00FF00FFu) + ((bytes >> 8) & 0x00FF00FF00FF00FFu);
     sums = (sums & 0x0000FFFF0000FFFFu) + ((sums >> 16) & 0x0000FFFF0000FFFFu);
     sums = (sums & 0xFFFFFFFFu) + (sums >> 32);
-    return static_cast<uint32_t>(sums[0] + sums[1] + sums[2] + sums[3]);
+    uint64_t total = 0;
+    for (unsigned k = 0; k < sizeof(Words) / sizeof(uint64_t); ++k) {
+        total += sums[k];
+    }
+    return static_cast<uint32_t>(total);
 }
+
+// Lanes 4h .. 4h+3 of a group's words.
+template <unsigned h, typename Words>
+[[gnu::always_inline]] inline Four quarter_group(Words words) {
+    if constexpr (sizeof(Words) == sizeof(Four)) {
+        return words;
+    } else {
+        return __builtin_shufflevector(words, words, 4 * h, 4 * h + 1, 4 * h + 2, 4 * h + 3);
+    }
+}
+
+// The neighbourhood read one box at a time, as any processor can.
+struct LoadsByBox {
+    template <unsigned width>
+    [[gnu::always_inline]] static inline Neighbourhood<width> load(const StepMirror& m,
+                                                                   uint32_t index) {
+        const uint64_t* __restrict cells = m.cells;
+        Neighbourhood<width> n{};
+        for (unsigned k = 0; k < width; ++k) {
+            const Corners& corner = m.corners[index + k];
+            n.now[k] = cells[index + k];
+            n.u[k] = cells[m.up[index + k]];
+            n.d[k] = cells[m.down[index + k]];
+            n.l[k] = cells[m.left[index + k]];
+            n.r[k] = cells[m.right[index + k]];
+            n.ul[k] = cells[corner.up_left];
+            n.ur[k] = cells[corner.up_right];
+            n.dl[k] = cells[corner.down_left];
+            n.dr[k] = cells[corner.down_right];
+        }
+        return n;
+    }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// The neighbourhood gathered a lane per box, with the indices of a group loaded as one vector.
+// These functions carry their processor's target and are inlined once the pass they serve has
+// been inlined into the function of that target.
+using Eight = Lanes<8>::Words;
+
+[[gnu::target("avx512f")]] inline Eight gather_eight(const uint64_t* cells, __m256i indices) {
+    return (Eight)_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, indices, cells, 8);
+}
+
+[[gnu::target("avx512f")]] inline __m256i eight_indices_at(const uint32_t* indices) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
+}
+
+[[gnu::target("avx512f")]] inline Neighbourhood<8> gather_neighbourhood_8(const StepMirror& m,
+                                                                          uint32_t index) {
+    Neighbourhood<8> n;
+    std::memcpy(&n.now, m.cells + index, sizeof n.now);
+    n.u = gather_eight(m.cells, eight_indices_at(m.up + index));
+    n.d = gather_eight(m.cells, eight_indices_at(m.down + index));
+    n.l = gather_eight(m.cells, eight_indices_at(m.left + index));
+    n.r = gather_eight(m.cells, eight_indices_at(m.right + index));
+    // The corners of eight boxes, four a vector, picked into a vector of each corner of the
+    // eight: up-left and up-right in one, down-left and down-right in the other.
+    const __m512i first = _mm512_loadu_si512(&m.corners[index]);
+    const __m512i second = _mm512_loadu_si512(&m.corners[index + 4]);
+    const __m512i pick_up =
+        _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+    const __m512i up = _mm512_permutex2var_epi32(first, pick_up, second);
+    const __m512i down =
+        _mm512_permutex2var_epi32(first, _mm512_add_epi32(pick_up, _mm512_set1_epi32(2)), second);
+    using Sixteen32 = uint32_t __attribute__((vector_size(64)));
+    const Sixteen32 up_corners = (Sixteen32)up;
+    const Sixteen32 down_corners = (Sixteen32)down;
+    n.ul = gather_eight(
+        m.cells, (__m256i)__builtin_shufflevector(up_corners, up_corners, 0, 1, 2, 3, 4, 5, 6, 7));
+    n.ur = gather_eight(m.cells, (__m256i)__builtin_shufflevector(up_corners, up_corners, 8, 9, 10,
+                                                                  11, 12, 13, 14, 15));
+    n.dl = gather_eight(m.cells, (__m256i)__builtin_shufflevector(down_corners, down_corners, 0, 1,
+                                                                  2, 3, 4, 5, 6, 7));
+    n.dr = gather_eight(m.cells, (__m256i)__builtin_shufflevector(down_corners, down_corners, 8, 9,
+                                                                  10, 11, 12, 13, 14, 15));
+    return n;
+}
+
+struct Avx512Gathers {
+    template <unsigned width>
+    [[gnu::always_inline]] static inline Neighbourhood<width> load(const StepMirror& m,
+                                                                   uint32_t index) {
+        if constexpr (width == 8) {
+            return gather_neighbourhood_8(m, index);
+        } else {
+            return LoadsByBox::load<width>(m, index);
+        }
+    }
+};
+#endif
 
 using Totals = NextStateGroupTotals;
 
-// The pass over indices 1..last, four at a time (the mirror has room for a group beyond `last`,
-// whose entries are empty). The arrays and the counts are plain locals, restrict where written:
-// the stores into the records and the marks (a byte array, which may alias anything) would
-// otherwise make the compiler reload every array and count after each store.
-// The groups first_group .. end_group-1, indices 4g+1 .. 4g+4. The boxes that lack a link are
-// written up from `links`, those due for release down from `released_end`.
-template <bool life>
+// The groups first_group .. end_group-1, indices 4g+1 .. 4g+4, `width` boxes at a time (the
+// mirror has room for a group beyond the last index, whose entries are empty); with eight, an odd
+// last group of four is done by the pass of four. The boxes that lack a link are written up from
+// `links`, those due for release down from `released_end`. The arrays and the counts are plain
+// locals, restrict where written: the stores into the records and the marks (a byte array, which
+// may alias anything) would otherwise make the compiler reload every array and count after each
+// store.
+template <bool life, unsigned width, typename Loads>
 [[gnu::always_inline]] inline Totals compute_range(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
                                                    uint32_t empty_limit) {
-    const uint64_t* __restrict cells = m.cells;
+    using Words = typename Lanes<width>::Words;
+    using Words32 = typename Lanes<width>::Words32;
+    using Bytes = typename Lanes<width>::Bytes;
+    constexpr unsigned quarters = width / 4;
     uint64_t* __restrict old_then_next = m.old_cells;
-    const uint32_t* __restrict up = m.up;
-    const uint32_t* __restrict down = m.down;
-    const uint32_t* __restrict left = m.left;
-    const uint32_t* __restrict right = m.right;
-    const Corners* __restrict corners = m.corners;
     Box* const* __restrict records = m.records;
     uint32_t* __restrict empty_steps = m.empty_steps;
     uint8_t* __restrict marks = m.marks;
@@ -50,90 +171,95 @@ template <bool life>
     uint32_t* __restrict linking = range.links;
     uint32_t* __restrict release_top = range.released_end;
     uint32_t cell_total = 0;
-    Four byte_counts{};
+    Words byte_counts{};
     uint32_t groups_counted = 0;
     uint32_t link_count = 0;
     uint32_t released_count = 0;
 
-    const uint32_t end = 4 * range.end_group + 1;
-    for (uint32_t index = 4 * range.first_group + 1; index < end; index += 4) {
+    const uint32_t whole_groups = (range.end_group - range.first_group) / quarters * quarters;
+    const uint32_t end = 4 * (range.first_group + whole_groups) + 1;
+    for (uint32_t index = 4 * range.first_group + 1; index < end; index += width) {
         // All eight neighbours' indices are at hand without following a link: the cell loads
-        // of the four boxes are independent of each other.
-        Four now{}, cu{}, cd{}, cl{}, cr{}, cul{}, cur{}, cdl{}, cdr{};
-        for (unsigned k = 0; k < 4; ++k) {
-            const Corners& corner = corners[index + k];
-            now[k] = cells[index + k];
-            cu[k] = cells[up[index + k]];
-            cd[k] = cells[down[index + k]];
-            cl[k] = cells[left[index + k]];
-            cr[k] = cells[right[index + k]];
-            cul[k] = cells[corner.up_left];
-            cur[k] = cells[corner.up_right];
-            cdl[k] = cells[corner.down_left];
-            cdr[k] = cells[corner.down_right];
-        }
-        Four before;
+        // of the boxes are independent of each other.
+        const Neighbourhood<width> n = Loads::template load<width>(m, index);
+        Words before;
         std::memcpy(&before, old_then_next + index, sizeof before);
-        const Four next = next_cells<life>(rule, now, cu, cd, cl, cr, cul, cur, cdl, cdr);
+        const Words next =
+            next_cells<life>(rule, n.now, n.u, n.d, n.l, n.r, n.ul, n.ur, n.dl, n.dr);
         std::memcpy(old_then_next + index, &next, sizeof next);
 
-        // The records hold `now` and `before` already (the mirror's invariant): when none of the
+        // The records hold `now` and `before` already (the mirror's invariant): when none of
         // four boxes changes its cells, old cells or empty steps, nothing is stored. One decision
-        // for the four: a test per box would be unpredictable in a soup, and storing unchanged
-        // values is harmless. The bookkeeping is done on all four lanes at once; a lane is all
-        // ones where its test holds.
-        Four records_four;
-        std::memcpy(&records_four, records + index, sizeof records_four);
-        const Four in_use = (Four)(records_four != 0);
-        Four32 empty_was;
+        // for four: a test per box would be unpredictable in a soup, and storing unchanged values
+        // is harmless. The bookkeeping is done on all lanes at once; a lane is all ones where its
+        // test holds.
+        Words records_here;
+        std::memcpy(&records_here, records + index, sizeof records_here);
+        const Words in_use = (Words)(records_here != 0);
+        Words32 empty_was;
         std::memcpy(&empty_was, empty_steps + index, sizeof empty_was);
         // 0 for a box with live cells, one more step otherwise.
-        const Four32 empty_gens = (empty_was + 1) & __builtin_convertvector(next == 0, Four32);
+        const Words32 empty_gens = (empty_was + 1) & __builtin_convertvector(next == 0, Words32);
         std::memcpy(empty_steps + index, &empty_gens, sizeof empty_gens);
-        const Four store = (Four)(((before ^ now) | (now ^ next)) != 0) |
-                           __builtin_convertvector(empty_gens != empty_was, Four);
-        const Four due = __builtin_convertvector(empty_gens > empty_limit, Four) & in_use;
+        const Words store = (Words)(((before ^ n.now) | (n.now ^ next)) != 0) |
+                            __builtin_convertvector(empty_gens != empty_was, Words);
+        const Words due = __builtin_convertvector(empty_gens > empty_limit, Words) & in_use;
 
         // The links each box needs against the links it misses.
-        const Four need = needed_links(next);
-        FourBytes missing_four;
-        std::memcpy(&missing_four, missing + index, sizeof missing_four);
-        const Four lacking =
-            (Four)((need & __builtin_convertvector(missing_four, Four)) != 0) & in_use;
-        // One reduction of the four lanes gives whether any box needs a store (bit 0), lacks a
-        // link (bit 1) or is due (bit 2), and above them the marks of the four as one word.
-        constexpr Four mark_places = {uint64_t{linking_mark} << 8, uint64_t{linking_mark} << 16,
-                                      uint64_t{linking_mark} << 24, uint64_t{linking_mark} << 32};
-        const Four summary = (store & 1) | (lacking & 2) | (due & 4) | (lacking & mark_places);
-        const uint64_t any = summary[0] | summary[1] | summary[2] | summary[3];
-        const uint32_t marks_four = static_cast<uint32_t>(any >> 8);
-        std::memcpy(marks + index, &marks_four, sizeof marks_four);
+        const Words need = needed_links(next);
+        Bytes missing_here;
+        std::memcpy(&missing_here, missing + index, sizeof missing_here);
+        const Words lacking =
+            (Words)((need & __builtin_convertvector(missing_here, Words)) != 0) & in_use;
+        const Bytes marks_here = __builtin_convertvector(lacking, Bytes) & linking_mark;
+        std::memcpy(marks + index, &marks_here, sizeof marks_here);
+        // One reduction of each four lanes gives whether any of the four boxes needs a store
+        // (bit 0), lacks a link (bit 1) or is due (bit 2).
+        const Words summary = (store & 1) | (lacking & 2) | (due & 4);
+        uint64_t quarter_any[quarters];
+        uint64_t any = 0;
+        for (unsigned q = 0; q < quarters; ++q) {
+            quarter_any[q] =
+                summary[4 * q] | summary[4 * q + 1] | summary[4 * q + 2] | summary[4 * q + 3];
+            any |= quarter_any[q];
+        }
         if ((any & 1) != 0) {
-            // Cells and old cells are adjacent in the record: one 16-byte store per box.
-            static_assert(offsetof(Box, old_cells) == offsetof(Box, cells) + 8);
-            const Four low = __builtin_shufflevector(next, now, 0, 4, 1, 5);
-            const Four high = __builtin_shufflevector(next, now, 2, 6, 3, 7);
-            const Two pairs[4] = {__builtin_shufflevector(low, low, 0, 1),
-                                  __builtin_shufflevector(low, low, 2, 3),
-                                  __builtin_shufflevector(high, high, 0, 1),
-                                  __builtin_shufflevector(high, high, 2, 3)};
-            for (unsigned k = 0; k < 4; ++k) {
-                if (Box* const box = records[index + k]; box != nullptr) {
-                    std::memcpy(reinterpret_cast<std::byte*>(box) + offsetof(Box, cells), &pairs[k],
-                                sizeof pairs[k]);
-                    box->empty_gens = empty_gens[k];
+            const auto store_quarter = [&]<unsigned q>() {
+                if ((quarter_any[q] & 1) == 0) {
+                    return;
                 }
+                // Cells and old cells are adjacent in the record: one 16-byte store per box.
+                static_assert(offsetof(Box, old_cells) == offsetof(Box, cells) + 8);
+                const Four next_four = quarter_group<q>(next);
+                const Four now_four = quarter_group<q>(n.now);
+                const Four low = __builtin_shufflevector(next_four, now_four, 0, 4, 1, 5);
+                const Four high = __builtin_shufflevector(next_four, now_four, 2, 6, 3, 7);
+                const Two pairs[4] = {__builtin_shufflevector(low, low, 0, 1),
+                                      __builtin_shufflevector(low, low, 2, 3),
+                                      __builtin_shufflevector(high, high, 0, 1),
+                                      __builtin_shufflevector(high, high, 2, 3)};
+                for (unsigned k = 0; k < 4; ++k) {
+                    if (Box* const box = records[index + 4 * q + k]; box != nullptr) {
+                        std::memcpy(reinterpret_cast<std::byte*>(box) + offsetof(Box, cells),
+                                    &pairs[k], sizeof pairs[k]);
+                        box->empty_gens = empty_gens[4 * q + k];
+                    }
+                }
+            };
+            store_quarter.template operator()<0>();
+            if constexpr (quarters > 1) {
+                store_quarter.template operator()<1>();
             }
         }
         if ((any & 2) != 0) {
-            for (unsigned k = 0; k < 4; ++k) {
+            for (unsigned k = 0; k < width; ++k) {
                 if (lacking[k] != 0) {
                     linking[link_count++] = index + k;
                 }
             }
         }
         if ((any & 4) != 0) {
-            for (unsigned k = 0; k < 4; ++k) {
+            for (unsigned k = 0; k < width; ++k) {
                 if (due[k] != 0) {
                     release_top[-1 - static_cast<int64_t>(released_count++)] = index + k;
                 }
@@ -141,53 +267,105 @@ template <bool life>
         }
         // The live cells, counted per byte (at most 8 each) and added up per byte; the byte sums
         // are taken into the total before they could pass 255.
-        Four bits = next - ((next >> 1) & 0x5555555555555555u);
+        Words bits = next - ((next >> 1) & 0x5555555555555555u);
         bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
         byte_counts += (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
         if (++groups_counted == 31) {
             cell_total += sum_of_bytes(byte_counts);
-            byte_counts = Four{};
+            byte_counts = Words{};
             groups_counted = 0;
         }
     }
     cell_total += sum_of_bytes(byte_counts);
-    cell_total &= count_mask;
-    return {cell_total, link_count, released_count};
+    Totals totals{cell_total & count_mask, link_count, released_count};
+    if constexpr (width > 4) {
+        if (range.first_group + whole_groups < range.end_group) {
+            const GroupRange rest{range.first_group + whole_groups, range.end_group,
+                                  linking + link_count, release_top - released_count};
+            const Totals last =
+                compute_range<life, 4, Loads>(m, rest, rule, count_mask, empty_limit);
+            totals.cells += last.cells;
+            totals.link_count += last.link_count;
+            totals.released_count += last.released_count;
+        }
+    }
+    return totals;
 }
 
 Totals compute_portable(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                         uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life ? compute_range<true>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false>(m, range, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2,popcnt")]] Totals compute_avx2(const StepMirror& m, const GroupRange& range,
-                                                   const NextCellsRule& rule, uint32_t count_mask,
-                                                   uint32_t empty_limit) {
-    return rule.life ? compute_range<true>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false>(m, range, rule, count_mask, empty_limit);
+[[gnu::target("avx2,popcnt"), gnu::flatten]] Totals compute_avx2(const StepMirror& m,
+                                                                 const GroupRange& range,
+                                                                 const NextCellsRule& rule,
+                                                                 uint32_t count_mask,
+                                                                 uint32_t empty_limit) {
+    return rule.life ? compute_range<true, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit);
 }
 
-bool processor_has_avx2() {
-    static const bool has =
-        __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-    return has;
+[[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx2,popcnt"), gnu::flatten]] Totals
+compute_avx512(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
+               uint32_t count_mask, uint32_t empty_limit) {
+    return rule.life
+               ? compute_range<true, 8, Avx512Gathers>(m, range, rule, count_mask, empty_limit)
+               : compute_range<false, 8, Avx512Gathers>(m, range, rule, count_mask, empty_limit);
 }
+
 #endif
 
+NextStateForm widest_form() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const NextStateForm widest = [] {
+        // Also called while the program's globals are made, before the processor's features
+        // would otherwise be known.
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2") == 0 || __builtin_cpu_supports("popcnt") == 0) {
+            return NextStateForm::portable;
+        }
+        if (__builtin_cpu_supports("avx512f") == 0 || __builtin_cpu_supports("avx512dq") == 0 ||
+            __builtin_cpu_supports("avx512bw") == 0 || __builtin_cpu_supports("avx512vl") == 0) {
+            return NextStateForm::avx2;
+        }
+        return NextStateForm::avx512;
+    }();
+    return widest;
+#else
+    return NextStateForm::portable;
+#endif
+}
+
+// The form the pass takes.
+NextStateForm chosen_form = widest_form();
+
 }  // namespace
+
+NextStateForm widest_next_state_form() {
+    return widest_form();
+}
+
+void use_next_state_form(NextStateForm form) {
+    chosen_form = std::min(form, widest_form());
+}
 
 NextStateGroupTotals compute_next_state_groups(const StepMirror& m, const GroupRange& range,
                                                const NextCellsRule& rule, bool counting,
                                                uint32_t empty_limit) {
     const uint32_t count_mask = counting ? ~0u : 0u;
+    switch (chosen_form) {
 #if defined(__x86_64__) || defined(__i386__)
-    return processor_has_avx2() ? compute_avx2(m, range, rule, count_mask, empty_limit)
-                                : compute_portable(m, range, rule, count_mask, empty_limit);
-#else
-    return compute_portable(m, range, rule, count_mask, empty_limit);
+        case NextStateForm::avx512:
+            return compute_avx512(m, range, rule, count_mask, empty_limit);
+        case NextStateForm::avx2:
+            return compute_avx2(m, range, rule, count_mask, empty_limit);
 #endif
+        default:
+            return compute_portable(m, range, rule, count_mask, empty_limit);
+    }
 }
 
 NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,

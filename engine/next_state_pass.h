@@ -10,6 +10,17 @@
 
 namespace morvel {
 
+// The forms of the pass, narrowest first. The step uses the widest the processor has, unless
+// told otherwise; all give the same result.
+enum class NextStateForm : uint8_t {
+    portable,  // four boxes, each box's neighbours loaded one by one
+    avx2,      // the same with AVX2
+    avx512,    // eight boxes, the neighbours of the eight gathered a vector at a time
+};
+NextStateForm widest_next_state_form();
+// The form the pass takes from now on, at most the widest (so that the tests run each).
+void use_next_state_form(NextStateForm form);
+
 struct NextStateTotals {
     uint32_t cells;     // live cells after the step (0 unless counting)
     uint32_t released;  // boxes due for release, listed at the top of m.visits
@@ -21,9 +32,9 @@ struct NextStateTotals {
 // any of them changes for any box of the group. A box in use whose next cells
 // lack a link goes on the link list, which is made anew (m.link_count, the marks); a box due for
 // release is listed at the top of m.visits, the last one at m.visits[m.capacity - 1]. Indices not
-// in use compute 0 from their empty entries. Four boxes at a time with AVX2 where the processor
-// has it, otherwise with the compiler's portable vectors (two SSE2 halves on x86-64). The caller
-// swaps m.cells and m.old_cells afterwards.
+// in use compute 0 from their empty entries. Eight boxes at a time with AVX-512 where the
+// processor has it, four with AVX2, otherwise four with the compiler's portable vectors (two SSE2
+// halves on x86-64); see NextStateForm. The caller swaps m.cells and m.old_cells afterwards.
 // The pass over a range of groups of four indices, first_group .. end_group-1 (indices 4g+1 ..
 // 4g+4): as compute_next_states, except that the boxes lacking a link are written up from
 // `links` and those due for release down from `released_end`, and the link count is returned

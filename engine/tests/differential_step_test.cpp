@@ -1,8 +1,10 @@
 // The engine's step against the plain two-pass reference: each scenario runs once with the
 // reference and once with the engine's step on each of one, two and the default number of
-// threads, each on a fresh plane, with the same edits between generations, and the whole observable
-// plane is compared after every generation. Before and after every step of the engine its mirror is
-// checked against the records: before, for writes that were not noted; after, for all of it.
+// threads, and on one thread once more with each narrower form of the next-state pass that the
+// processor has, each on a fresh plane, with the same edits between generations, and the whole
+// observable plane is compared after every generation. Before and after every step of the engine
+// its mirror is checked against the records: before, for writes that were not noted; after, for all
+// of it.
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 
 #include "engine/generation_step.h"
 #include "engine/next_state_parts.h"
+#include "engine/next_state_pass.h"
 #include "engine/step_mirror.h"
 #include "engine/step_workers.h"
 #include "engine/tests/plane_fixture.h"
@@ -37,6 +40,29 @@ std::vector<unsigned> thread_counts() {
     return counts;
 }
 
+// The forms of the next-state pass narrower than the widest, which runs on every thread count.
+std::vector<NextStateForm> narrower_forms() {
+    std::vector<NextStateForm> forms;
+    for (const NextStateForm form : {NextStateForm::portable, NextStateForm::avx2}) {
+        if (form < widest_next_state_form()) {
+            forms.push_back(form);
+        }
+    }
+    return forms;
+}
+
+const char* form_name(NextStateForm form) {
+    switch (form) {
+        case NextStateForm::portable:
+            return "portable";
+        case NextStateForm::avx2:
+            return "AVX2";
+        case NextStateForm::avx512:
+            return "AVX-512";
+    }
+    return "?";
+}
+
 struct Scenario {
     std::string name;
     std::function<void()> setup;
@@ -48,10 +74,12 @@ struct Scenario {
 class DifferentialStepTest : public PlaneTest {
   protected:
     // The threads of the engine's step on the next fresh plane. On more than one, every plane is
-    // split, whatever its size: into parts of one group of four boxes, or (not small_parts) into
-    // one stretch for each thread as a big plane is.
+    // split, whatever its size: into parts of small_part_groups groups of four boxes, or (not
+    // small_parts) into one stretch for each thread as a big plane is.
     unsigned threads = 1;
     bool small_parts = true;
+    uint32_t small_part_groups = 1;
+    NextStateForm form = widest_next_state_form();
 
     // A fresh plane as plane_init and the program's start leave it.
     void restart_plane() {
@@ -59,8 +87,9 @@ class DifferentialStepTest : public PlaneTest {
         reset_engine_globals();
         set_step_threads(threads);
         if (threads > 1) {
-            set_next_state_parts(0, small_parts ? 1 : default_part_groups);
+            set_next_state_parts(0, small_parts ? small_part_groups : default_part_groups);
         }
+        use_next_state_form(form);
         set_engine_ui(&ui);
         plane_init();
         build_rule_tables();
@@ -101,23 +130,41 @@ class DifferentialStepTest : public PlaneTest {
         return snapshots;
     }
 
-    // The engine's step runs on each thread count; on more than one, every plane is split
-    // into parts of a single group of four boxes, so that even a small plane's neighbouring
-    // boxes are computed on different threads and its lists are joined from many parts.
+    // The engine's step runs on each thread count with the widest form of the pass; on more
+    // than one, every plane is split into parts of a single group of four boxes, so that even a
+    // small plane's neighbouring boxes are computed on different threads and its lists are
+    // joined from many parts, and on two into parts of three groups, so that a pass of eight
+    // boxes at a time starts at odd and even groups and ends on a group of four. Then the
+    // narrower forms run on one thread.
     void expect_same_as_reference(const Scenario& scenario) {
         SCOPED_TRACE(scenario.name);
         const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step, false);
         EXPECT_EQ(expected.back().structure_fault, "");
-        for (const unsigned count : thread_counts()) {
-            SCOPED_TRACE(std::to_string(count) + " threads");
+        const auto expect_same = [&](unsigned count, NextStateForm pass_form) {
+            SCOPED_TRACE(std::to_string(count) + " threads, " + form_name(pass_form));
             threads = count;
+            small_part_groups = count == 2 ? 3 : 1;
+            form = pass_form;
             const std::vector<PlaneSnapshot> actual = run(scenario, generation_step, true);
             ASSERT_EQ(expected.size(), actual.size());
             for (std::size_t g = 0; g < expected.size(); ++g) {
                 const std::string difference = first_difference(expected[g], actual[g]);
                 ASSERT_EQ(difference, "") << "after generation " << g;
             }
+        };
+        for (const unsigned count : thread_counts()) {
+            expect_same(count, widest_next_state_form());
+            if (HasFatalFailure()) {
+                break;
+            }
         }
+        for (const NextStateForm narrower : narrower_forms()) {
+            if (HasFatalFailure()) {
+                break;
+            }
+            expect_same(1, narrower);
+        }
+        form = widest_next_state_form();
     }
 
     void expect_all_same(const std::vector<Scenario>& scenarios) {
