@@ -65,8 +65,11 @@ template <unsigned h, typename Words>
     }
 }
 
-// The neighbourhood read one box at a time, as any processor can.
-struct LoadsByBox {
+// The forms of the pass differ in how they load a group's neighbourhood and in how they hold the
+// set of lanes for which a test holds, from which the bookkeeping decides.
+
+// Each box's neighbours loaded one by one, as any processor can, and four lanes a vector.
+struct BoxByBox {
     template <unsigned width>
     [[gnu::always_inline]] static inline Neighbourhood<width> load(const StepMirror& m,
                                                                    uint32_t index) {
@@ -86,12 +89,67 @@ struct LoadsByBox {
         }
         return n;
     }
+
+    // A set of lanes is a vector, all ones in the lanes of the set.
+    template <typename Words>
+    [[gnu::always_inline]] static inline Four nonzero_lanes(Words words) {
+        if constexpr (sizeof words == sizeof(Four)) {
+            return (Four)(words != 0);
+        } else {
+            return __builtin_convertvector(words != 0, Four);
+        }
+    }
+    [[gnu::always_inline]] static inline Four lanes_above(Lanes<4>::Words32 words, uint32_t limit) {
+        return __builtin_convertvector(words > limit, Four);
+    }
+    // Calls visit(k) for each lane k of the set, in order.
+    template <typename Visit>
+    [[gnu::always_inline]] static inline void for_each_lane(Four lanes, Visit visit) {
+        for (unsigned k = 0; k < 4; ++k) {
+            if (lanes[k] != 0) {
+                visit(k);
+            }
+        }
+    }
+
+    // A lane for each of four bytes, the byte in its low bits.
+    [[gnu::always_inline]] static inline Four widen(const uint8_t* bytes) {
+        Lanes<4>::Bytes four;
+        std::memcpy(&four, bytes, sizeof four);
+        return __builtin_convertvector(four, Four);
+    }
+
+    // Four bytes, `byte` in the lanes of the set and 0 elsewhere.
+    [[gnu::always_inline]] static inline void store_bytes(uint8_t* at, Four lanes, uint8_t byte) {
+        const Lanes<4>::Bytes bytes = __builtin_convertvector(lanes, Lanes<4>::Bytes) & byte;
+        std::memcpy(at, &bytes, sizeof bytes);
+    }
+
+    // Whether any lane is in `store` (bit 0), `lacking` (bit 1) or `due` (bit 2): one reduction
+    // of the four lanes for the three.
+    [[gnu::always_inline]] static inline unsigned summary(Four store, Four lacking, Four due) {
+        const Four all = (store & 1) | (lacking & 2) | (due & 4);
+        return static_cast<unsigned>(all[0] | all[1] | all[2] | all[3]);
+    }
+    // The bits of summary for the lanes 4q .. 4q+3 (q = 0 here).
+    [[gnu::always_inline]] static inline unsigned quarter_stores(Four store, unsigned q) {
+        (void)store;
+        (void)q;
+        return 1;
+    }
+    using Narrower = BoxByBox;
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-// The neighbourhood gathered a lane per box, with the indices of a group loaded as one vector.
-// These functions carry their processor's target and are inlined once the pass they serve has
-// been inlined into the function of that target.
+// The functions of the AVX2 and AVX-512 forms carry their processor's target and are inlined
+// once the pass they serve has been inlined into the function of that target.
+
+// AVX2 gathers of four (vpgatherdq on ymm) were slower than the loads one by one on the
+// processors measured, so the AVX2 form is the portable one compiled for AVX2.
+using Avx2 = BoxByBox;
+
+// The neighbourhood of eight boxes gathered a lane per box, with the indices of the eight
+// loaded as one vector.
 using Eight = Lanes<8>::Words;
 
 [[gnu::target("avx512f")]] inline Eight gather_eight(const uint64_t* cells, __m256i indices) {
@@ -133,16 +191,71 @@ using Eight = Lanes<8>::Words;
     return n;
 }
 
-struct Avx512Gathers {
+[[gnu::target("avx512f")]] inline unsigned nonzero_lanes_avx512(Eight words) {
+    return _mm512_test_epi64_mask((__m512i)words, (__m512i)words);
+}
+
+[[gnu::target("avx512f,avx512vl")]] inline unsigned nonzero_lanes_avx512(Lanes<8>::Words32 words) {
+    return _mm256_test_epi32_mask((__m256i)words, (__m256i)words);
+}
+
+[[gnu::target("avx512f,avx512vl")]] inline unsigned lanes_above_avx512(Lanes<8>::Words32 words,
+                                                                       uint32_t limit) {
+    return _mm256_cmpgt_epu32_mask((__m256i)words, _mm256_set1_epi32(static_cast<int32_t>(limit)));
+}
+
+[[gnu::target("avx512f")]] inline Eight widen_avx512(const uint8_t* bytes) {
+    return (Eight)_mm512_maskz_cvtepu8_epi64(
+        0xFF, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void store_bytes_avx512(uint8_t* at,
+                                                                            unsigned bits,
+                                                                            uint8_t byte) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at),
+                     _mm_maskz_set1_epi8(static_cast<__mmask16>(bits), static_cast<char>(byte)));
+}
+
+// Eight boxes at a time, a set of lanes a bit per lane (bit k for lane k); the last group of four
+// of a range, if the range has an odd number of groups, takes the four-box form.
+struct Avx512 {
     template <unsigned width>
     [[gnu::always_inline]] static inline Neighbourhood<width> load(const StepMirror& m,
                                                                    uint32_t index) {
-        if constexpr (width == 8) {
-            return gather_neighbourhood_8(m, index);
-        } else {
-            return LoadsByBox::load<width>(m, index);
+        static_assert(width == 8);
+        return gather_neighbourhood_8(m, index);
+    }
+    [[gnu::always_inline]] static inline unsigned nonzero_lanes(Eight words) {
+        return nonzero_lanes_avx512(words);
+    }
+    [[gnu::always_inline]] static inline unsigned nonzero_lanes(Lanes<8>::Words32 words) {
+        return nonzero_lanes_avx512(words);
+    }
+    [[gnu::always_inline]] static inline unsigned lanes_above(Lanes<8>::Words32 words,
+                                                              uint32_t limit) {
+        return lanes_above_avx512(words, limit);
+    }
+    [[gnu::always_inline]] static inline Eight widen(const uint8_t* bytes) {
+        return widen_avx512(bytes);
+    }
+    template <typename Visit>
+    [[gnu::always_inline]] static inline void for_each_lane(unsigned lanes, Visit visit) {
+        for (; lanes != 0; lanes &= lanes - 1) {
+            visit(static_cast<unsigned>(__builtin_ctz(lanes)));
         }
     }
+    [[gnu::always_inline]] static inline void store_bytes(uint8_t* at, unsigned lanes,
+                                                          uint8_t byte) {
+        store_bytes_avx512(at, lanes, byte);
+    }
+    [[gnu::always_inline]] static inline unsigned summary(unsigned store, unsigned lacking,
+                                                          unsigned due) {
+        return (store != 0 ? 1u : 0u) | (lacking != 0 ? 2u : 0u) | (due != 0 ? 4u : 0u);
+    }
+    [[gnu::always_inline]] static inline unsigned quarter_stores(unsigned store, unsigned q) {
+        return (store >> (4 * q)) & 0xFu;
+    }
+    using Narrower = BoxByBox;
 };
 #endif
 
@@ -155,13 +268,12 @@ using Totals = NextStateGroupTotals;
 // locals, restrict where written: the stores into the records and the marks (a byte array, which
 // may alias anything) would otherwise make the compiler reload every array and count after each
 // store.
-template <bool life, unsigned width, typename Loads>
+template <bool life, unsigned width, typename Form>
 [[gnu::always_inline]] inline Totals compute_range(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
                                                    uint32_t empty_limit) {
     using Words = typename Lanes<width>::Words;
     using Words32 = typename Lanes<width>::Words32;
-    using Bytes = typename Lanes<width>::Bytes;
     constexpr unsigned quarters = width / 4;
     uint64_t* __restrict old_then_next = m.old_cells;
     Box* const* __restrict records = m.records;
@@ -181,7 +293,7 @@ template <bool life, unsigned width, typename Loads>
     for (uint32_t index = 4 * range.first_group + 1; index < end; index += width) {
         // All eight neighbours' indices are at hand without following a link: the cell loads
         // of the boxes are independent of each other.
-        const Neighbourhood<width> n = Loads::template load<width>(m, index);
+        const Neighbourhood<width> n = Form::template load<width>(m, index);
         Words before;
         std::memcpy(&before, old_then_next + index, sizeof before);
         const Words next =
@@ -191,41 +303,27 @@ template <bool life, unsigned width, typename Loads>
         // The records hold `now` and `before` already (the mirror's invariant): when none of
         // four boxes changes its cells, old cells or empty steps, nothing is stored. One decision
         // for four: a test per box would be unpredictable in a soup, and storing unchanged values
-        // is harmless. The bookkeeping is done on all lanes at once; a lane is all ones where its
-        // test holds.
+        // is harmless. The bookkeeping tests all lanes at once, into a set of lanes.
         Words records_here;
         std::memcpy(&records_here, records + index, sizeof records_here);
-        const Words in_use = (Words)(records_here != 0);
+        const auto in_use = Form::nonzero_lanes(records_here);
         Words32 empty_was;
         std::memcpy(&empty_was, empty_steps + index, sizeof empty_was);
         // 0 for a box with live cells, one more step otherwise.
         const Words32 empty_gens = (empty_was + 1) & __builtin_convertvector(next == 0, Words32);
         std::memcpy(empty_steps + index, &empty_gens, sizeof empty_gens);
-        const Words store = (Words)(((before ^ n.now) | (n.now ^ next)) != 0) |
-                            __builtin_convertvector(empty_gens != empty_was, Words);
-        const Words due = __builtin_convertvector(empty_gens > empty_limit, Words) & in_use;
+        const auto store = Form::nonzero_lanes((before ^ n.now) | (n.now ^ next)) |
+                           Form::nonzero_lanes(empty_gens ^ empty_was);
+        const auto due = Form::lanes_above(empty_gens, empty_limit) & in_use;
 
         // The links each box needs against the links it misses.
-        const Words need = needed_links(next);
-        Bytes missing_here;
-        std::memcpy(&missing_here, missing + index, sizeof missing_here);
-        const Words lacking =
-            (Words)((need & __builtin_convertvector(missing_here, Words)) != 0) & in_use;
-        const Bytes marks_here = __builtin_convertvector(lacking, Bytes) & linking_mark;
-        std::memcpy(marks + index, &marks_here, sizeof marks_here);
-        // One reduction of each four lanes gives whether any of the four boxes needs a store
-        // (bit 0), lacks a link (bit 1) or is due (bit 2).
-        const Words summary = (store & 1) | (lacking & 2) | (due & 4);
-        uint64_t quarter_any[quarters];
-        uint64_t any = 0;
-        for (unsigned q = 0; q < quarters; ++q) {
-            quarter_any[q] =
-                summary[4 * q] | summary[4 * q + 1] | summary[4 * q + 2] | summary[4 * q + 3];
-            any |= quarter_any[q];
-        }
+        const auto lacking =
+            Form::nonzero_lanes(needed_links(next) & Form::widen(missing + index)) & in_use;
+        Form::store_bytes(marks + index, lacking, linking_mark);
+        const unsigned any = Form::summary(store, lacking, due);
         if ((any & 1) != 0) {
             const auto store_quarter = [&]<unsigned q>() {
-                if ((quarter_any[q] & 1) == 0) {
+                if (Form::quarter_stores(store, q) == 0) {
                     return;
                 }
                 // Cells and old cells are adjacent in the record: one 16-byte store per box.
@@ -252,18 +350,12 @@ template <bool life, unsigned width, typename Loads>
             }
         }
         if ((any & 2) != 0) {
-            for (unsigned k = 0; k < width; ++k) {
-                if (lacking[k] != 0) {
-                    linking[link_count++] = index + k;
-                }
-            }
+            Form::for_each_lane(lacking, [&](unsigned k) { linking[link_count++] = index + k; });
         }
         if ((any & 4) != 0) {
-            for (unsigned k = 0; k < width; ++k) {
-                if (due[k] != 0) {
-                    release_top[-1 - static_cast<int64_t>(released_count++)] = index + k;
-                }
-            }
+            Form::for_each_lane(due, [&](unsigned k) {
+                release_top[-1 - static_cast<int64_t>(released_count++)] = index + k;
+            });
         }
         // The live cells, counted per byte (at most 8 each) and added up per byte; the byte sums
         // are taken into the total before they could pass 255.
@@ -282,8 +374,8 @@ template <bool life, unsigned width, typename Loads>
         if (range.first_group + whole_groups < range.end_group) {
             const GroupRange rest{range.first_group + whole_groups, range.end_group,
                                   linking + link_count, release_top - released_count};
-            const Totals last =
-                compute_range<life, 4, Loads>(m, rest, rule, count_mask, empty_limit);
+            const Totals last = compute_range<life, 4, typename Form::Narrower>(
+                m, rest, rule, count_mask, empty_limit);
             totals.cells += last.cells;
             totals.link_count += last.link_count;
             totals.released_count += last.released_count;
@@ -294,8 +386,8 @@ template <bool life, unsigned width, typename Loads>
 
 Totals compute_portable(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                         uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life ? compute_range<true, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true, 4, BoxByBox>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false, 4, BoxByBox>(m, range, rule, count_mask, empty_limit);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -304,16 +396,15 @@ Totals compute_portable(const StepMirror& m, const GroupRange& range, const Next
                                                                  const NextCellsRule& rule,
                                                                  uint32_t count_mask,
                                                                  uint32_t empty_limit) {
-    return rule.life ? compute_range<true, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false, 4, LoadsByBox>(m, range, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true, 4, BoxByBox>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false, 4, BoxByBox>(m, range, rule, count_mask, empty_limit);
 }
 
 [[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx2,popcnt"), gnu::flatten]] Totals
 compute_avx512(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life
-               ? compute_range<true, 8, Avx512Gathers>(m, range, rule, count_mask, empty_limit)
-               : compute_range<false, 8, Avx512Gathers>(m, range, rule, count_mask, empty_limit);
+    return rule.life ? compute_range<true, 8, Avx512>(m, range, rule, count_mask, empty_limit)
+                     : compute_range<false, 8, Avx512>(m, range, rule, count_mask, empty_limit);
 }
 
 #endif
