@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -108,7 +109,7 @@ class QtTest : public ::testing::Test {
         stopped_idle_ = false;
         QObject::connect(step_timer_.get(), &QTimer::timeout, step_timer_.get(), [this] {
             if (backend.has_pending_reports() || !core().queued_messages().empty() ||
-                painting_pending())
+                painting_pending() || modal_window_not_yet_active())
                 return;
             if (steps_.empty()) {
                 if (++idle_rounds_ == 150) {
@@ -122,6 +123,22 @@ class QtTest : public ::testing::Test {
             step();
         });
         step_timer_->start(20);
+    }
+
+    // A window manager activates a new dialog in its own time, and keys sent before that move no
+    // focus: a step waits for the modal window (or the one with the focus) to become active, up to two seconds (after that
+    // it runs anyway and fails on what it finds).
+    bool modal_window_not_yet_active() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QWidget* focus = GetFocus() ? backend.widget_of(GetFocus()) : nullptr;
+            modal = focus ? focus->window() : nullptr;
+        }
+        if (!modal || !modal->isVisible() || modal->isActiveWindow()) {
+            waiting_for_activation_ = 0;
+            return false;
+        }
+        return ++waiting_for_activation_ <= 100;
     }
 
     // A visible window still to be painted: the program has not taken everything yet (a step
@@ -166,6 +183,7 @@ class QtTest : public ::testing::Test {
     std::deque<std::function<void()>> steps_;
     std::unique_ptr<QTimer> step_timer_;
     int idle_rounds_ = 0;
+    int waiting_for_activation_ = 0;
     bool stopped_idle_ = false;
 };
 
