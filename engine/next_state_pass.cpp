@@ -5,6 +5,7 @@
 #include "engine/next_state_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -119,6 +120,11 @@ struct BoxByBox {
         return __builtin_convertvector(four, Four);
     }
 
+    // The boxes whose next cells need a link that `missing` (a byte a box) says they miss.
+    [[gnu::always_inline]] static inline Four lacking_lanes(Four next, const uint8_t* missing) {
+        return nonzero_lanes(needed_links(next) & widen(missing));
+    }
+
     // Four bytes, `byte` in the lanes of the set and 0 elsewhere.
     [[gnu::always_inline]] static inline void store_bytes(uint8_t* at, Four lanes, uint8_t byte) {
         const Lanes<4>::Bytes bytes = __builtin_convertvector(lanes, Lanes<4>::Bytes) & byte;
@@ -137,6 +143,30 @@ struct BoxByBox {
         (void)q;
         return 1;
     }
+    // The live cells, counted per byte (at most 8 each) and added up per byte; the byte sums
+    // are taken into the total before they could pass 255.
+    class CellCount {
+      public:
+        [[gnu::always_inline]] inline void add(Four next) {
+            Four bits = next - ((next >> 1) & 0x5555555555555555u);
+            bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+            byte_counts += (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+            if (++groups_counted == 31) {
+                cells += sum_of_bytes(byte_counts);
+                byte_counts = Four{};
+                groups_counted = 0;
+            }
+        }
+        [[gnu::always_inline]] inline uint32_t total() const {
+            return cells + sum_of_bytes(byte_counts);
+        }
+
+      private:
+        Four byte_counts{};
+        uint32_t groups_counted = 0;
+        uint32_t cells = 0;
+    };
+
     using Narrower = BoxByBox;
 };
 
@@ -204,9 +234,30 @@ using Eight = Lanes<8>::Words;
     return _mm256_cmpgt_epu32_mask((__m256i)words, _mm256_set1_epi32(static_cast<int32_t>(limit)));
 }
 
-[[gnu::target("avx512f")]] inline Eight widen_avx512(const uint8_t* bytes) {
-    return (Eight)_mm512_maskz_cvtepu8_epi64(
-        0xFF, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
+[[gnu::target("avx512f,avx512vpopcntdq")]] inline Eight count_bits_avx512(Eight words) {
+    return (Eight)_mm512_popcnt_epi64((__m512i)words);
+}
+
+// For each byte of missing links, the cells that need one of them.
+constexpr std::array<uint64_t, 256> cells_needing_missing = [] {
+    std::array<uint64_t, 256> cells{};
+    for (unsigned missing = 0; missing < 256; ++missing) {
+        for (unsigned k = 0; k < link_bit_count; ++k) {
+            if (((missing >> k) & 1u) != 0) {
+                cells[missing] |= cells_needing_link[k];
+            }
+        }
+    }
+    return cells;
+}();
+
+[[gnu::target("avx512f")]] inline unsigned lacking_lanes_avx512(Eight next,
+                                                                const uint8_t* missing) {
+    const __m512i links = _mm512_maskz_cvtepu8_epi64(
+        0xFF, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(missing)));
+    const __m512i cells = _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), 0xFF, links,
+                                                      cells_needing_missing.data(), 8);
+    return _mm512_test_epi64_mask((__m512i)next, cells);
 }
 
 [[gnu::target("avx512f,avx512bw,avx512vl")]] inline void store_bytes_avx512(uint8_t* at,
@@ -235,8 +286,9 @@ struct Avx512 {
                                                               uint32_t limit) {
         return lanes_above_avx512(words, limit);
     }
-    [[gnu::always_inline]] static inline Eight widen(const uint8_t* bytes) {
-        return widen_avx512(bytes);
+    [[gnu::always_inline]] static inline unsigned lacking_lanes(Eight next,
+                                                                const uint8_t* missing) {
+        return lacking_lanes_avx512(next, missing);
     }
     template <typename Visit>
     [[gnu::always_inline]] static inline void for_each_lane(unsigned lanes, Visit visit) {
@@ -255,6 +307,22 @@ struct Avx512 {
     [[gnu::always_inline]] static inline unsigned quarter_stores(unsigned store, unsigned q) {
         return (store >> (4 * q)) & 0xFu;
     }
+    // The live cells, counted per box.
+    class CellCount {
+      public:
+        [[gnu::always_inline]] inline void add(Eight next) { counts += count_bits_avx512(next); }
+        [[gnu::always_inline]] inline uint32_t total() const {
+            uint64_t cells = 0;
+            for (unsigned k = 0; k < 8; ++k) {
+                cells += counts[k];
+            }
+            return static_cast<uint32_t>(cells);
+        }
+
+      private:
+        Eight counts{};
+    };
+
     using Narrower = BoxByBox;
 };
 #endif
@@ -282,9 +350,7 @@ template <bool life, unsigned width, typename Form>
     const uint8_t* __restrict missing = m.missing;
     uint32_t* __restrict linking = range.links;
     uint32_t* __restrict release_top = range.released_end;
-    uint32_t cell_total = 0;
-    Words byte_counts{};
-    uint32_t groups_counted = 0;
+    typename Form::CellCount cell_count;
     uint32_t link_count = 0;
     uint32_t released_count = 0;
 
@@ -317,8 +383,7 @@ template <bool life, unsigned width, typename Form>
         const auto due = Form::lanes_above(empty_gens, empty_limit) & in_use;
 
         // The links each box needs against the links it misses.
-        const auto lacking =
-            Form::nonzero_lanes(needed_links(next) & Form::widen(missing + index)) & in_use;
+        const auto lacking = Form::lacking_lanes(next, missing + index) & in_use;
         Form::store_bytes(marks + index, lacking, linking_mark);
         const unsigned any = Form::summary(store, lacking, due);
         if ((any & 1) != 0) {
@@ -357,19 +422,9 @@ template <bool life, unsigned width, typename Form>
                 release_top[-1 - static_cast<int64_t>(released_count++)] = index + k;
             });
         }
-        // The live cells, counted per byte (at most 8 each) and added up per byte; the byte sums
-        // are taken into the total before they could pass 255.
-        Words bits = next - ((next >> 1) & 0x5555555555555555u);
-        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
-        byte_counts += (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-        if (++groups_counted == 31) {
-            cell_total += sum_of_bytes(byte_counts);
-            byte_counts = Words{};
-            groups_counted = 0;
-        }
+        cell_count.add(next);
     }
-    cell_total += sum_of_bytes(byte_counts);
-    Totals totals{cell_total & count_mask, link_count, released_count};
+    Totals totals{cell_count.total() & count_mask, link_count, released_count};
     if constexpr (width > 4) {
         if (range.first_group + whole_groups < range.end_group) {
             const GroupRange rest{range.first_group + whole_groups, range.end_group,
@@ -400,7 +455,8 @@ Totals compute_portable(const StepMirror& m, const GroupRange& range, const Next
                      : compute_range<false, 4, BoxByBox>(m, range, rule, count_mask, empty_limit);
 }
 
-[[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx2,popcnt"), gnu::flatten]] Totals
+[[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx512vpopcntdq,avx2,popcnt"),
+  gnu::flatten]] Totals
 compute_avx512(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                uint32_t count_mask, uint32_t empty_limit) {
     return rule.life ? compute_range<true, 8, Avx512>(m, range, rule, count_mask, empty_limit)
@@ -419,7 +475,8 @@ NextStateForm widest_form() {
             return NextStateForm::portable;
         }
         if (__builtin_cpu_supports("avx512f") == 0 || __builtin_cpu_supports("avx512dq") == 0 ||
-            __builtin_cpu_supports("avx512bw") == 0 || __builtin_cpu_supports("avx512vl") == 0) {
+            __builtin_cpu_supports("avx512bw") == 0 || __builtin_cpu_supports("avx512vl") == 0 ||
+            __builtin_cpu_supports("avx512vpopcntdq") == 0) {
             return NextStateForm::avx2;
         }
         return NextStateForm::avx512;
