@@ -1,5 +1,5 @@
-// The four-box word is passed between always-inlined functions only, so the warning that its
-// calling convention differs with and without AVX does not apply.
+// The words of a group are passed only between functions that are inlined into the pass, so the
+// warning that their calling convention differs with and without AVX does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "engine/next_state_pass.h"
