@@ -178,8 +178,8 @@ struct BoxByBox {
 // processors measured, so the AVX2 form is the portable one compiled for AVX2.
 using Avx2 = BoxByBox;
 
-// The neighbourhood of eight boxes gathered a lane per box, with the indices of the eight
-// loaded as one vector.
+// The neighbourhood of eight boxes: the side neighbours' cells gathered a lane per box, with the
+// indices of the eight loaded as one vector.
 using Eight = Lanes<8>::Words;
 
 [[gnu::target("avx512f")]] inline Eight gather_eight(const uint64_t* cells, __m256i indices) {
@@ -198,26 +198,15 @@ using Eight = Lanes<8>::Words;
     n.d = gather_eight(m.cells, eight_indices_at(m.down + index));
     n.l = gather_eight(m.cells, eight_indices_at(m.left + index));
     n.r = gather_eight(m.cells, eight_indices_at(m.right + index));
-    // The corners of eight boxes, four a vector, picked into a vector of each corner of the
-    // eight: up-left and up-right in one, down-left and down-right in the other.
-    const __m512i first = _mm512_loadu_si512(&m.corners[index]);
-    const __m512i second = _mm512_loadu_si512(&m.corners[index + 4]);
-    const __m512i pick_up =
-        _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
-    const __m512i up = _mm512_permutex2var_epi32(first, pick_up, second);
-    const __m512i down =
-        _mm512_permutex2var_epi32(first, _mm512_add_epi32(pick_up, _mm512_set1_epi32(2)), second);
-    using Sixteen32 = uint32_t __attribute__((vector_size(64)));
-    const Sixteen32 up_corners = (Sixteen32)up;
-    const Sixteen32 down_corners = (Sixteen32)down;
-    n.ul = gather_eight(
-        m.cells, (__m256i)__builtin_shufflevector(up_corners, up_corners, 0, 1, 2, 3, 4, 5, 6, 7));
-    n.ur = gather_eight(m.cells, (__m256i)__builtin_shufflevector(up_corners, up_corners, 8, 9, 10,
-                                                                  11, 12, 13, 14, 15));
-    n.dl = gather_eight(m.cells, (__m256i)__builtin_shufflevector(down_corners, down_corners, 0, 1,
-                                                                  2, 3, 4, 5, 6, 7));
-    n.dr = gather_eight(m.cells, (__m256i)__builtin_shufflevector(down_corners, down_corners, 8, 9,
-                                                                  10, 11, 12, 13, 14, 15));
+    // The corners box by box: gathered too, they made the glider gun 1.5 % slower, the gathers
+    // being the pass's narrowest part.
+    for (unsigned k = 0; k < 8; ++k) {
+        const Corners& corner = m.corners[index + k];
+        n.ul[k] = m.cells[corner.up_left];
+        n.ur[k] = m.cells[corner.up_right];
+        n.dl[k] = m.cells[corner.down_left];
+        n.dr[k] = m.cells[corner.down_right];
+    }
     return n;
 }
 
