@@ -1,6 +1,7 @@
 #pragma once
 // The Life plane: every box in use, found through a hash of its origin and listed newest first,
-// the records kept for reuse, and the plane's counters. One plane, held in globals.
+// the records kept for reuse, and the plane's counters. One plane, held in globals
+// (engine_state.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "engine/box.h"
 #include "engine/box_index.h"
+#include "engine/engine_state.h"
 
 namespace morvel {
 
@@ -25,15 +27,6 @@ constexpr unsigned box_hash_size = 16384;
 inline unsigned box_hash_bucket(uint32_t x, uint32_t y) {
     return ((x >> 3) & 127) * 128 + ((y >> 3) & 127);
 }
-
-extern Box** box_hash;   // box_hash_size chain heads, newest first
-extern Box* box_list;    // every box in use, newest first, through list_next/list_prev
-extern Box* free_boxes;  // released records, through list_next, reused before the heap
-extern uint32_t generation_count;
-extern uint32_t box_count;
-extern uint32_t cell_count;  // exact after a step only while count_cells is on
-extern int16_t count_cells;
-extern uint32_t empty_box_limit;
 
 // Allocates the bucket array and the rule tables and empties the plane; on failure shows
 // "Unable to allocate memory" and ends the program with status -1.

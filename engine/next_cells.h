@@ -21,9 +21,9 @@ struct NextCellsRule {
     bool life;            // birth on 3, survival on 2 and 3: a shorter formula
     bool birth_on_zero;   // half-rows without any live neighbour must be masked
 
-    NextCellsRule(uint16_t birth_mask, uint16_t survive_mask) {
-        const uint16_t masks[2] = {static_cast<uint16_t>(birth_mask & 0x1FF),
-                                   static_cast<uint16_t>(survive_mask & 0x1FF)};
+    NextCellsRule(uint16_t births, uint16_t survivals) {
+        const uint16_t masks[2] = {static_cast<uint16_t>(births & 0x1FF),
+                                   static_cast<uint16_t>(survivals & 0x1FF)};
         for (unsigned s = 0; s < 2; ++s) {
             for (unsigned k = 0; k < 4; ++k) {
                 even[s][k] = ((masks[s] >> (2 * k)) & 1u) != 0 ? ~uint64_t{0} : 0;

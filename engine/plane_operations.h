@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/engine_state.h"
+
 namespace morvel {
 
 // Empties the plane (counters to 0) and has the Status window repainted.
@@ -14,9 +16,8 @@ void centre_image();
 // Zeroes every box's old_cells and repaints the main window, and the Boxes View when asked.
 void mark_all_changed(int also_boxes_view);
 
-// The program's pseudo-random sequence, shared with the About box: seed 1 at start, never
-// reseeded; each draw is 0..32767.
+// The program's pseudo-random sequence from random_seed (engine_state.h); each draw is
+// 0..32767.
 uint32_t random_number();
-extern uint32_t random_seed;
 
 }  // namespace morvel

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/engine_state.h"
+
 namespace morvel {
 
 // Index: bits 0..3 the states of cells 0..3 (cell 0 leftmost), bits 4+4k..7+4k the live-neighbour
@@ -16,11 +18,6 @@ constexpr uint32_t bit_count_table_size = 65536;
 
 using RuleTable = uint8_t[rule_table_size];
 using BitCountTable = uint8_t[bit_count_table_size];  // entry i: number of set bits of i
-
-extern uint16_t birth_mask;    // bit n: a dead cell with n live neighbours is born
-extern uint16_t survive_mask;  // bit n: a live cell with n live neighbours survives
-extern uint8_t* rule_table;
-extern uint8_t* bit_count_table;
 
 // Fills the rule table from the two masks (bits 9..15 ignored) and the bit-count table.
 void build_rule_tables();

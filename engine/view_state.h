@@ -1,7 +1,8 @@
 #pragma once
 // The view state of the main window: which cell its top-left pixel shows, the scale, and the
 // size of its client area. The user interface writes it; the engine reads it for Randomize and
-// Centre Image, and the pattern reader for the place a pattern lands.
+// Centre Image, and the pattern reader for the place a pattern lands. reset_engine_globals
+// (engine_state.h) puts it back at its start.
 
 #include <cstdint>
 
@@ -12,14 +13,16 @@ namespace morvel {
 // 1x1 it shows the block of cells, aligned on the block's size, that holds that cell.
 extern uint32_t view_x;
 extern uint32_t view_y;
-// The column and row of the cell at the top-left pixel when the program starts.
+// The column and row of the cell at the top-left pixel when the program starts: the start value
+// of view_x and view_y.
 constexpr uint32_t start_view_origin = 2100000000;
 // 1..5: a cell is 1 << (scale_shift - 1) pixels square (1x1 to 16x16); 0, -1, -2, -3: a pixel
-// shows 1 << (1 - scale_shift) cells square (1:2 to 1:16).
+// shows 1 << (1 - scale_shift) cells square (1:2 to 1:16). Starts 3, 4x4.
 extern int16_t scale_shift;
 constexpr int16_t largest_scale = 5;
 constexpr int16_t smallest_scale = -3;
-extern int16_t client_width;  // main window client area, pixels
+// The main window's client area in pixels; both start 0, until the window has one.
+extern int16_t client_width;
 extern int16_t client_height;
 
 // The view's shifts at every scale: value >> shift (the floor of the quotient) for a shift of 0 or

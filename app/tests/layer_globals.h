@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 #include "display/display_state.h"
-#include "engine/engine_globals.h"
+#include "engine/engine_state.h"
 #include "framework/framework_state.h"
 #include "patterns/patterns_state.h"
 

@@ -8,7 +8,7 @@
 #include "display/run_state.h"
 #include "display/status_window.h"
 #include "engine/box.h"
-#include "engine/engine_globals.h"
+#include "engine/engine_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"

@@ -14,7 +14,7 @@
 #include "display/cell_renderer.h"
 #include "display/display_state.h"
 #include "display/raised_cell_bitmaps.h"
-#include "engine/engine_globals.h"
+#include "engine/engine_state.h"
 #include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "engine/view_state.h"

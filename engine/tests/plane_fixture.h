@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/box_records.h"
-#include "engine/engine_globals.h"
 #include "engine/engine_heap.h"
+#include "engine/engine_state.h"
 #include "engine/engine_ui.h"
 #include "engine/life_plane.h"
 #include "engine/plane_operations.h"

@@ -1,4 +1,4 @@
-#include "engine/engine_globals.h"
+#include "engine/engine_state.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ const StartValue start_values[] = {
     {"random_seed", 1, [] { return std::int64_t{random_seed}; }},
 };
 
-TEST(EngineGlobalsTest, ResetPutsEveryGlobalAndHookBackToItsStartValue) {
+TEST(EngineStateTest, ResetPutsEveryGlobalAndHookBackToItsStartValue) {
     RecordingEngineUi ui;
     set_engine_ui(&ui);
     view_x = 1;

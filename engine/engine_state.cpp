@@ -1,4 +1,4 @@
-#include "engine/engine_globals.h"
+#include "engine/engine_state.h"
 
 #include "engine/box_records.h"
 #include "engine/engine_heap.h"
