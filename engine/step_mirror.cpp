@@ -109,6 +109,26 @@ void list_linked_if_lacking(StepMirror& m, uint32_t index) {
     }
 }
 
+// Puts up to `width` indices into list order by counting, for each, the indices standing after
+// it: `width` comparisons per index in a few vector instructions and no branch, where a sort's
+// comparisons of positions mispredict about every other time. The empty lanes hold position 0,
+// which stands after none; an index is read back from its position, so the list is not copied.
+template <uint32_t width>
+void rank_into_list_order(const StepMirror& m, uint32_t* indices, uint32_t count) {
+    // Signed keys, which SSE2 compares (positions stay below 2^31, the indices' own bound).
+    int32_t key[width] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        key[i] = static_cast<int32_t>(m.order_position[indices[i]]);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t rank = 0;
+        for (uint32_t j = 0; j < width; ++j) {
+            rank += key[j] > key[i] ? 1 : 0;
+        }
+        indices[rank] = m.order[key[i]];
+    }
+}
+
 }  // namespace
 
 bool reserve_mirror_indices(uint32_t last_index) {
@@ -384,9 +404,15 @@ void compact_mirror_order() {
 void sort_into_list_order(uint32_t* indices, uint32_t count) {
     StepMirror& m = step_mirror;
     const uint32_t* position = m.order_position;
+    if (count < 2) {
+        return;
+    }
+    if (count <= 16) {
+        rank_into_list_order<16>(m, indices, count);
+        return;
+    }
     if (count <= 32) {
-        std::sort(indices, indices + count,
-                  [position](uint32_t a, uint32_t b) { return position[a] > position[b]; });
+        rank_into_list_order<32>(m, indices, count);
         return;
     }
     // The list order is the creation order backwards, and order positions are unique: mark each

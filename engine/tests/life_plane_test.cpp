@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/generation_step.h"
+#include "engine/step_mirror.h"
 #include "engine/tests/plane_checker.h"
 #include "engine/tests/plane_fixture.h"
 
@@ -273,6 +274,46 @@ TEST_F(LifePlaneTest, BoxBitsFollowTheRowLayout) {
     box->old_cells[0] = box->old_cells[1] = 7;
     box_mark_changed(box);
     EXPECT_EQ(box->old_cells[0] | box->old_cells[1], 0u);
+}
+
+// The link pass and the releases rely on this order; the list lengths cross each of its forms
+// (a few indices, up to 16, up to 32, more), on a plane whose released boxes left holes in the
+// creation order and indices to reuse.
+TEST_F(LifePlaneTest, IndicesAreSortedIntoListOrder) {
+    std::mt19937 random(7);
+    for (uint32_t i = 0; i < 150; ++i) {
+        find_or_create_box(i * 8 * 3, (i % 7) * 8);
+    }
+    for (Box* box = box_list; box != nullptr;) {
+        Box* const next = box->list_next;
+        if (random() % 3 == 0) {
+            release_box(box);
+        }
+        box = next;
+    }
+    for (uint32_t i = 0; i < 30; ++i) {
+        find_or_create_box(i * 8 * 3 + 8, 100 * 8);
+    }
+    std::vector<uint32_t> in_list_order;
+    for (const Box* box = box_list; box != nullptr; box = box->list_next) {
+        in_list_order.push_back(box->mirror_index);
+    }
+    for (const uint32_t count : {0u, 1u, 2u, 3u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 120u}) {
+        for (int round = 0; round < 8; ++round) {
+            ASSERT_LE(count, in_list_order.size());
+            std::vector<uint32_t> chosen = in_list_order;
+            std::shuffle(chosen.begin(), chosen.end(), random);
+            chosen.resize(count);
+            std::vector<uint32_t> expected;
+            for (const uint32_t index : in_list_order) {
+                if (std::find(chosen.begin(), chosen.end(), index) != chosen.end()) {
+                    expected.push_back(index);
+                }
+            }
+            sort_into_list_order(chosen.data(), count);
+            EXPECT_EQ(chosen, expected) << count;
+        }
+    }
 }
 
 }  // namespace
