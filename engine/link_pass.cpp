@@ -420,10 +420,12 @@ void link_listed(uint32_t edited) {
     // Two rounds when a quarter of the boxes or more were edited and are listed.
     if (edited < m.used / 4 || listed < m.used / 4) {
         sort_into_list_order(m.visits, listed);
+        // On a plane of a few hundred boxes, records and index slots all stay in cache.
+        const bool slots_out_of_cache = m.used > 1024;
         for (uint32_t i = 0; i < step_mirror.link_count; ++i) {
             if (ahead) {
                 prefetch_ahead(i);
-            } else {
+            } else if (slots_out_of_cache) {
                 prefetch_slots_ahead(i);
             }
             const uint32_t index = step_mirror.visits[i];
