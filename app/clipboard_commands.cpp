@@ -84,14 +84,7 @@ constexpr const char* no_pattern_message = "The clipboard holds no pattern that 
 
 // As Open says it of a file: the line and what is wrong with it, or why the text was refused.
 std::string unreadable_clipboard_message(const PatternReadError& error) {
-    const std::string text = std::string(no_pattern_message) + "\n";
-    const bool refused_line = error.failure == PatternReadFailure::malformed ||
-                              error.failure == PatternReadFailure::unsupported_rule ||
-                              error.failure == PatternReadFailure::too_many_cells;
-    if (refused_line && error.line != 0 && error.included_from.empty()) {
-        return text + "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
-    }
-    return text + describe_read_error(error);
+    return std::string(no_pattern_message) + "\n" + describe_read_error_by_line(error);
 }
 
 }  // namespace

@@ -111,14 +111,7 @@ UINT save_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 // The program's own words, then why, as the runner says it: a broken line of the file itself
 // by its number, anything else (an include, a limit, a file that is no regular file) whole.
 std::string unreadable_file_message(const std::string& path, const PatternReadError& error) {
-    std::string text = "Unable to read file " + path + "\n";
-    const bool refused_line = error.failure == PatternReadFailure::malformed ||
-                              error.failure == PatternReadFailure::unsupported_rule ||
-                              error.failure == PatternReadFailure::too_many_cells;
-    if (refused_line && error.line != 0 && error.included_from.empty()) {
-        return text + "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
-    }
-    return text + describe_read_error(error);
+    return "Unable to read file " + path + "\n" + describe_read_error_by_line(error);
 }
 
 bool ends_with(const char* path, const char* extension) {

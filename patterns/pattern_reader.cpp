@@ -413,6 +413,16 @@ std::string describe_refusal(const PatternReadError& error) {
     }
 }
 
+std::string describe_read_error_by_line(const PatternReadError& error) {
+    const bool refused_line = error.failure == PatternReadFailure::malformed ||
+                              error.failure == PatternReadFailure::unsupported_rule ||
+                              error.failure == PatternReadFailure::too_many_cells;
+    if (refused_line && error.line != 0 && error.included_from.empty()) {
+        return "Line " + std::to_string(error.line) + ": " + describe_refusal(error);
+    }
+    return describe_read_error(error);
+}
+
 std::string describe_read_error(const PatternReadError& error) {
     const std::string file = quoted_name(error.path);
     const std::string reason = std::strerror(error.system_error);

@@ -121,4 +121,9 @@ std::string describe_read_error(const PatternReadError& error);
 // failure is described whole, as describe_read_error does.
 std::string describe_refusal(const PatternReadError& error);
 
+// The reason as a message under the program's own words gives it: a refused line of the text
+// itself (not of an included file) as "Line 3: what is wrong", anything else whole, as
+// describe_read_error does.
+std::string describe_read_error_by_line(const PatternReadError& error);
+
 }  // namespace morvel
