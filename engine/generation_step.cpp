@@ -56,14 +56,15 @@ namespace morvel {
 
 namespace {
 
-// Starts loading what releasing the box will write: the records it is listed, chained and linked
-// with (their second line, which holds the links) and its slot of the box index.
+// Starts loading the second line of a record, which holds its links.
 void prefetch_links_of(const Box* other) {
     if (other != nullptr) {
         read_ahead(reinterpret_cast<const char*>(other) + 64);
     }
 }
 
+// Starts loading what releasing the box will write: the records it is listed, chained and linked
+// with (their second line, which holds the links) and its slot of the box index.
 void prefetch_release(const Box* box) {
     prefetch_links_of(box->list_prev);
     prefetch_links_of(box->list_next);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/read_ahead.h"
+
 namespace morvel {
 
 StepMirror step_mirror;
@@ -305,7 +307,7 @@ void take_noted_edits() {
     constexpr uint32_t ahead = 8;
     for (uint32_t i = 0; i < m.edited_count; ++i) {
         if (i + ahead < m.edited_count) {
-            __builtin_prefetch(m.records[m.edited[i + ahead]]);
+            read_ahead(m.records[m.edited[i + ahead]]);
         }
         const uint32_t index = m.edited[i];
         m.marks[index] &= static_cast<uint8_t>(~edited_mark);
