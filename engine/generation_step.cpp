@@ -112,6 +112,17 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     }
 }
 
+// Releases a box due for release. Inside a run of steps its record is first brought up to date
+// if it is behind, so that the free record holds what the plain step leaves in it.
+[[gnu::always_inline]] inline void release_listed_box(StepMirror& m, uint32_t index) {
+    Box* const box = m.records[index];
+    if (m.records_behind[index] != 0) {
+        m.records_behind[index] = 0;
+        write_back_record(m, index, box);
+    }
+    release_box(box);
+}
+
 // Releases the boxes listed at the top of m.visits in list order. On a big plane
 // (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records,
 // an index slot and the mirror entries of up to eight boxes, so the mirror entries and records of
@@ -128,7 +139,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
                 const Box* box = m.records[listed[i + slots_ahead]];
                 box_index_prefetch_run(box->x, box->y);
             }
-            release_box(m.records[listed[i]]);
+            release_listed_box(m, listed[i]);
         }
         return;
     }
@@ -148,7 +159,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
             prefetch_release(m.records[listed[i + neighbours_ahead]]);
             prefetch_release_neighbours(m, listed[i + neighbours_ahead]);
         }
-        release_box(m.records[listed[i]]);
+        release_listed_box(m, listed[i]);
     }
 }
 
@@ -175,17 +186,21 @@ void check_mirror(PendingEdits pending) {
 }
 #endif
 
-}  // namespace
+// Every record marked behind brought up to date.
+void write_back_all_records() {
+    write_back_records(step_mirror, 1, step_mirror.used + 1);
+}
 
-void generation_step() {
+// One generation; false when a box could not be allocated, which is reported, and the step
+// abandoned. With RecordStores::deferred the records whose fields change are only marked behind;
+// on a failure they are all brought up to date before it is reported (the report may show a
+// window, which may draw the plane).
+bool step_once(RecordStores stores) {
     cell_count = 0;
     ++generation_count;
     if (step_mirror.capacity == 0) {
-        return;  // no record was ever allocated: no box
+        return true;  // no record was ever allocated: no box
     }
-#ifndef NDEBUG
-    check_mirror(PendingEdits::noted);
-#endif
     // The workers, when the pass will have a job for them, wake while the link pass runs.
     prepare_next_states_in_parts(step_mirror);
     const uint32_t edited = step_mirror.edited_count;
@@ -201,22 +216,64 @@ void generation_step() {
         }
     } catch (const Exception& error) {
         // Abandoned: no cells have changed, no counts were touched.
+        if (stores == RecordStores::deferred) {
+            write_back_all_records();
+        }
         report_allocation_failure(error);
 #ifndef NDEBUG
         check_mirror(PendingEdits::none);
 #endif
-        return;
+        return false;
     }
     const NextStateTotals totals = compute_next_states_in_parts(
-        step_mirror, step_mirror.used, rule_of_table(), count_cells != 0, empty_box_limit);
+        step_mirror, step_mirror.used, rule_of_table(), count_cells != 0, empty_box_limit, stores);
     std::swap(step_mirror.cells, step_mirror.old_cells);
     cell_count = totals.cells;
     if (totals.released != 0) {
         release_listed(totals.released);
     }
 #ifndef NDEBUG
-    check_mirror(PendingEdits::none);
+    check_mirror(stores == RecordStores::deferred ? PendingEdits::records_behind
+                                                  : PendingEdits::none);
 #endif
+    return true;
+}
+
+}  // namespace
+
+void generation_step() {
+#ifndef NDEBUG
+    if (step_mirror.capacity != 0) {
+        check_mirror(PendingEdits::noted);
+    }
+#endif
+    step_once(RecordStores::through);
+}
+
+uint32_t generation_steps(uint32_t count) {
+    if (count <= 1) {
+        if (count == 1) {
+            generation_step();
+        }
+        return count;
+    }
+#ifndef NDEBUG
+    if (step_mirror.capacity != 0) {
+        check_mirror(PendingEdits::noted);
+    }
+#endif
+    for (uint32_t taken = 1; taken <= count; ++taken) {
+        if (!step_once(RecordStores::deferred)) {
+            return taken;
+        }
+    }
+    write_back_all_records();
+#ifndef NDEBUG
+    if (step_mirror.capacity != 0) {
+        check_mirror(PendingEdits::none);
+    }
+#endif
+    return count;
 }
 
 }  // namespace morvel

@@ -17,4 +17,11 @@ extern const uint32_t SideSpreadTable[256];
 // computes a correct generation from the unchanged cells.
 void generation_step();
 
+// Advances the plane by `count` generations, as many calls of generation_step would, and returns
+// the steps taken: `count`, or fewer when a step fails to allocate a box (that step is reported
+// and abandoned as generation_step's would be, counted among those taken, and the run ends
+// there). The records are brought up to date once, after the last step, instead of after every
+// one: on return they are exactly what generation_step would leave.
+uint32_t generation_steps(uint32_t count);
+
 }  // namespace morvel

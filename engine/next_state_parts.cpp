@@ -24,6 +24,7 @@ struct Parts {
     const NextCellsRule* rule;
     bool counting;
     uint32_t empty_limit;
+    RecordStores stores;
     uint32_t groups;
     uint32_t groups_per_part;
     NextStateGroupTotals totals[max_parts];
@@ -40,7 +41,7 @@ GroupRange range_of(const Parts& job, uint32_t part) {
 void compute_part(void* context, uint32_t part) {
     Parts& job = *static_cast<Parts*>(context);
     job.totals[part] = compute_next_state_groups(*job.mirror, range_of(job, part), *job.rule,
-                                                 job.counting, job.empty_limit);
+                                                 job.counting, job.empty_limit, job.stores);
 }
 
 }  // namespace
@@ -58,19 +59,20 @@ void prepare_next_states_in_parts(const StepMirror& m) {
 
 NextStateTotals compute_next_states_in_parts(StepMirror& m, uint32_t last,
                                              const NextCellsRule& rule, bool counting,
-                                             uint32_t empty_limit) {
+                                             uint32_t empty_limit, RecordStores stores) {
     const uint32_t groups = (last + 3) / 4;
     if (step_threads() <= 1 || last < parallel_indices || groups < 2) {
-        return compute_next_states(m, last, rule, counting, empty_limit);
+        return compute_next_states(m, last, rule, counting, empty_limit, stores);
     }
     const uint32_t threads = start_step_workers();
     if (threads <= 1) {
-        return compute_next_states(m, last, rule, counting, empty_limit);
+        return compute_next_states(m, last, rule, counting, empty_limit, stores);
     }
     parts.mirror = &m;
     parts.rule = &rule;
     parts.counting = counting;
     parts.empty_limit = empty_limit;
+    parts.stores = stores;
     parts.groups = groups;
     // A few stretches of the plane for each thread, unless parts are made smaller.
     const uint32_t stretches = threads * parts_per_thread;

@@ -17,7 +17,7 @@ namespace morvel {
 // thread makes them.
 NextStateTotals compute_next_states_in_parts(StepMirror& m, uint32_t last,
                                              const NextCellsRule& rule, bool counting,
-                                             uint32_t empty_limit);
+                                             uint32_t empty_limit, RecordStores stores);
 
 // Called at the start of a step: wakes the workers when the pass will be split (see
 // wake_step_workers), so that they are running when it starts.

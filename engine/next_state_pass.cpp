@@ -131,6 +131,14 @@ struct BoxByBox {
         std::memcpy(at, &bytes, sizeof bytes);
     }
 
+    // Sets the bytes of the lanes of the set to 1, leaving the others.
+    [[gnu::always_inline]] static inline void mark_bytes(uint8_t* at, Four lanes) {
+        Lanes<4>::Bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        bytes |= __builtin_convertvector(lanes, Lanes<4>::Bytes) & 1;
+        std::memcpy(at, &bytes, sizeof bytes);
+    }
+
     // Whether any lane is in `store` (bit 0), `lacking` (bit 1) or `due` (bit 2): one reduction
     // of the four lanes for the three.
     [[gnu::always_inline]] static inline unsigned summary(Four store, Four lacking, Four due) {
@@ -256,6 +264,11 @@ constexpr std::array<uint64_t, 256> cells_needing_missing = [] {
                      _mm_maskz_set1_epi8(static_cast<__mmask16>(bits), static_cast<char>(byte)));
 }
 
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void mark_bytes_avx512(uint8_t* at,
+                                                                           unsigned bits) {
+    _mm_mask_storeu_epi8(at, static_cast<__mmask16>(bits), _mm_set1_epi8(1));
+}
+
 // Eight boxes at a time, a set of lanes a bit per lane (bit k for lane k); the last group of four
 // of a range, if the range has an odd number of groups, takes the four-box form.
 struct Avx512 {
@@ -288,6 +301,9 @@ struct Avx512 {
     [[gnu::always_inline]] static inline void store_bytes(uint8_t* at, unsigned lanes,
                                                           uint8_t byte) {
         store_bytes_avx512(at, lanes, byte);
+    }
+    [[gnu::always_inline]] static inline void mark_bytes(uint8_t* at, unsigned lanes) {
+        mark_bytes_avx512(at, lanes);
     }
     [[gnu::always_inline]] static inline unsigned summary(unsigned store, unsigned lacking,
                                                           unsigned due) {
@@ -324,8 +340,9 @@ using Totals = NextStateGroupTotals;
 // `links`, those due for release down from `released_end`. The arrays and the counts are plain
 // locals, restrict where written: the stores into the records and the marks (a byte array, which
 // may alias anything) would otherwise make the compiler reload every array and count after each
-// store.
-template <bool life, unsigned width, typename Form>
+// store. With RecordStores::deferred the records are not written: the boxes whose record would
+// have been written are marked in m.records_behind instead.
+template <bool life, unsigned width, typename Form, RecordStores stores>
 [[gnu::always_inline]] inline Totals compute_range(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
                                                    uint32_t empty_limit) {
@@ -336,6 +353,7 @@ template <bool life, unsigned width, typename Form>
     Box* const* __restrict records = m.records;
     uint32_t* __restrict empty_steps = m.empty_steps;
     uint8_t* __restrict marks = m.marks;
+    uint8_t* __restrict behind = m.records_behind;
     const uint8_t* __restrict missing = m.missing;
     uint32_t* __restrict linking = range.links;
     uint32_t* __restrict release_top = range.released_end;
@@ -375,7 +393,14 @@ template <bool life, unsigned width, typename Form>
         const auto lacking = Form::lacking_lanes(next, missing + index) & in_use;
         Form::store_bytes(marks + index, lacking, linking_mark);
         const unsigned any = Form::summary(store, lacking, due);
-        if ((any & 1) != 0) {
+        if constexpr (stores == RecordStores::deferred) {
+            // The records are brought up to date once the run's last step is done: a box marked
+            // here stays marked through the later steps, which may leave it unchanged.
+            // The indices without a box count their empty steps too, but have no record.
+            if ((any & 1) != 0) {
+                Form::mark_bytes(behind + index, store & in_use);
+            }
+        } else if ((any & 1) != 0) {
             const auto store_quarter = [&]<unsigned q>() {
                 if (Form::quarter_stores(store, q) == 0) {
                     return;
@@ -418,7 +443,7 @@ template <bool life, unsigned width, typename Form>
         if (range.first_group + whole_groups < range.end_group) {
             const GroupRange rest{range.first_group + whole_groups, range.end_group,
                                   linking + link_count, release_top - released_count};
-            const Totals last = compute_range<life, 4, typename Form::Narrower>(
+            const Totals last = compute_range<life, 4, typename Form::Narrower, stores>(
                 m, rest, rule, count_mask, empty_limit);
             totals.cells += last.cells;
             totals.link_count += last.link_count;
@@ -428,28 +453,34 @@ template <bool life, unsigned width, typename Form>
     return totals;
 }
 
+template <RecordStores stores>
 Totals compute_portable(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                         uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life ? compute_range<true, 4, BoxByBox>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false, 4, BoxByBox>(m, range, rule, count_mask, empty_limit);
+    return rule.life
+               ? compute_range<true, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit)
+               : compute_range<false, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+template <RecordStores stores>
 [[gnu::target("avx2,popcnt"), gnu::flatten]] Totals compute_avx2(const StepMirror& m,
                                                                  const GroupRange& range,
                                                                  const NextCellsRule& rule,
                                                                  uint32_t count_mask,
                                                                  uint32_t empty_limit) {
-    return rule.life ? compute_range<true, 4, BoxByBox>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false, 4, BoxByBox>(m, range, rule, count_mask, empty_limit);
+    return rule.life
+               ? compute_range<true, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit)
+               : compute_range<false, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit);
 }
 
+template <RecordStores stores>
 [[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx512vpopcntdq,avx2,popcnt"),
   gnu::flatten]] Totals
 compute_avx512(const StepMirror& m, const GroupRange& range, const NextCellsRule& rule,
                uint32_t count_mask, uint32_t empty_limit) {
-    return rule.life ? compute_range<true, 8, Avx512>(m, range, rule, count_mask, empty_limit)
-                     : compute_range<false, 8, Avx512>(m, range, rule, count_mask, empty_limit);
+    return rule.life
+               ? compute_range<true, 8, Avx512, stores>(m, range, rule, count_mask, empty_limit)
+               : compute_range<false, 8, Avx512, stores>(m, range, rule, count_mask, empty_limit);
 }
 
 #endif
@@ -479,6 +510,22 @@ NextStateForm widest_form() {
 // The form the pass takes.
 NextStateForm chosen_form = widest_form();
 
+template <RecordStores stores>
+NextStateGroupTotals compute_in_form(const StepMirror& m, const GroupRange& range,
+                                     const NextCellsRule& rule, uint32_t count_mask,
+                                     uint32_t empty_limit) {
+    switch (chosen_form) {
+#if defined(__x86_64__) || defined(__i386__)
+        case NextStateForm::avx512:
+            return compute_avx512<stores>(m, range, rule, count_mask, empty_limit);
+        case NextStateForm::avx2:
+            return compute_avx2<stores>(m, range, rule, count_mask, empty_limit);
+#endif
+        default:
+            return compute_portable<stores>(m, range, rule, count_mask, empty_limit);
+    }
+}
+
 }  // namespace
 
 NextStateForm widest_next_state_form() {
@@ -491,27 +538,44 @@ void use_next_state_form(NextStateForm form) {
 
 NextStateGroupTotals compute_next_state_groups(const StepMirror& m, const GroupRange& range,
                                                const NextCellsRule& rule, bool counting,
-                                               uint32_t empty_limit) {
+                                               uint32_t empty_limit, RecordStores stores) {
     const uint32_t count_mask = counting ? ~0u : 0u;
-    switch (chosen_form) {
-#if defined(__x86_64__) || defined(__i386__)
-        case NextStateForm::avx512:
-            return compute_avx512(m, range, rule, count_mask, empty_limit);
-        case NextStateForm::avx2:
-            return compute_avx2(m, range, rule, count_mask, empty_limit);
-#endif
-        default:
-            return compute_portable(m, range, rule, count_mask, empty_limit);
-    }
+    return stores == RecordStores::deferred
+               ? compute_in_form<RecordStores::deferred>(m, range, rule, count_mask, empty_limit)
+               : compute_in_form<RecordStores::through>(m, range, rule, count_mask, empty_limit);
 }
 
 NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,
-                                    bool counting, uint32_t empty_limit) {
+                                    bool counting, uint32_t empty_limit, RecordStores stores) {
     const GroupRange all{0, (last + 3) / 4, m.visits, m.visits + m.capacity};
     const NextStateGroupTotals totals =
-        compute_next_state_groups(m, all, rule, counting, empty_limit);
+        compute_next_state_groups(m, all, rule, counting, empty_limit, stores);
     m.link_count = totals.link_count;
     return {totals.cells, totals.released_count};
+}
+
+void write_back_records(StepMirror& m, uint32_t first, uint32_t end) {
+    uint8_t* const behind = m.records_behind;
+    uint32_t index = first;
+    // Eight marks at a time: after a short run most are clear.
+    for (; index < end; ++index) {
+        if (index % 8 == 0 && index + 8 <= end) {
+            uint64_t eight;
+            std::memcpy(&eight, behind + index, sizeof eight);
+            if (eight == 0) {
+                index += 7;
+                continue;
+            }
+        }
+        if (behind[index] == 0) {
+            continue;
+        }
+        behind[index] = 0;
+        Box* const box = m.records[index];
+        if (box != nullptr) {
+            write_back_record(m, index, box);
+        }
+    }
 }
 
 }  // namespace morvel

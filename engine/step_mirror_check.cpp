@@ -9,7 +9,7 @@ namespace morvel {
 
 std::string step_mirror_fault(PendingEdits pending) {
     StepMirror& m = step_mirror;
-    if (pending == PendingEdits::none && m.edited_count != 0) {
+    if (pending != PendingEdits::noted && m.edited_count != 0) {
         return "noted edits were not taken in";
     }
     // The list is the creation order backwards: walk both at once.
@@ -46,7 +46,9 @@ std::string step_mirror_fault(PendingEdits pending) {
         if (m.missing[index] != missing_links(m, index)) {
             return "a box's missing links are out of date";
         }
-        if ((m.marks[index] & edited_mark) == 0) {
+        const bool record_behind =
+            pending == PendingEdits::records_behind && m.records_behind[index] != 0;
+        if ((m.marks[index] & edited_mark) == 0 && !record_behind) {
             if (m.cells[index] != box_cells(listed)) {
                 return "mirror cells differ from the record";
             }
@@ -58,10 +60,10 @@ std::string step_mirror_fault(PendingEdits pending) {
             if (m.old_cells[index] != box_old_cells(listed) && !stored_anyway) {
                 return "mirror old cells differ from the record";
             }
-            if ((m.marks[index] & linking_mark) == 0 &&
-                mirror_box_lacks_neighbour(m, index, m.cells[index])) {
-                return "a box that lacks a link is not on the link list";
-            }
+        }
+        if ((m.marks[index] & edited_mark) == 0 && (m.marks[index] & linking_mark) == 0 &&
+            mirror_box_lacks_neighbour(m, index, m.cells[index])) {
+            return "a box that lacks a link is not on the link list";
         }
         ++in_use;
         listed = listed->list_next;
@@ -80,6 +82,9 @@ std::string step_mirror_fault(PendingEdits pending) {
         marked_edited += (m.marks[index] & edited_mark) != 0 ? 1 : 0;
         if ((m.marks[index] & (linked_right_mark | linked_down_mark)) != 0) {
             return "a mark of the link pass was left set";
+        }
+        if (pending != PendingEdits::records_behind && m.records_behind[index] != 0) {
+            return "a record is marked behind outside a run of steps";
         }
     }
     if (in_use != 0) {

@@ -59,7 +59,8 @@ bool save(const std::string& path, ReplaceResult (*write_file)(const char*)) {
 }
 
 // Runs the generations, printing the counters every `every` of them and after the last.
-// Returns the seconds spent in the generation step alone.
+// Returns the seconds spent in the generation steps alone, each run's write-back of the records
+// included.
 double run_generations(const RunnerOptions& options, const RunnerUi& ui) {
     using Clock = std::chrono::steady_clock;
     Clock::duration stepping{};
@@ -70,12 +71,10 @@ double run_generations(const RunnerOptions& options, const RunnerUi& ui) {
         if (options.every != 0 && options.every - done % options.every < chunk) {
             chunk = options.every - done % options.every;
         }
+        // One run of steps to the next print, the records brought up to date at its end; a
+        // step that fails to allocate a box ends it (and stops the runner).
         const Clock::time_point start = Clock::now();
-        uint32_t stepped = 0;
-        while (stepped < chunk && !ui.stop_requested) {
-            generation_step();
-            ++stepped;
-        }
+        const uint32_t stepped = generation_steps(chunk);
         stepping += Clock::now() - start;
         done += stepped;
         last_printed = options.every != 0 && done % options.every == 0;

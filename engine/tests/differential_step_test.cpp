@@ -4,7 +4,9 @@
 // processor has, each on a fresh plane, with the same edits between generations, and the whole
 // observable plane is compared after every generation. Before and after every step of the engine
 // its mirror is checked against the records: before, for writes that were not noted; after, for all
-// of it.
+// of it. Then every scenario runs once more in runs of several generations (generation_steps), the
+// edits made only between runs, the reference stepping the same runs, and the plane compared after
+// each run.
 
 #include <algorithm>
 #include <array>
@@ -80,6 +82,9 @@ class DifferentialStepTest : public PlaneTest {
     bool small_parts = true;
     uint32_t small_part_groups = 1;
     NextStateForm form = widest_next_state_form();
+    // The lengths of the runs of generations stepped at once, over and over; empty for one
+    // generation_step call a generation. Edits are made only before each run.
+    std::vector<uint32_t> run_lengths;
 
     // A fresh plane as plane_init and the program's start leave it.
     void restart_plane() {
@@ -103,13 +108,42 @@ class DifferentialStepTest : public PlaneTest {
         ui.boxes_view_open = true;
     }
 
-    std::vector<PlaneSnapshot> run(const Scenario& scenario, void (*step)(), bool check_mirror) {
+    // The reference's generations one by one, as many as `count`, ending after one that reports
+    // a failure, as a run of the engine's ends.
+    uint32_t reference_steps(uint32_t count) {
+        for (uint32_t taken = 1; taken <= count; ++taken) {
+            const std::size_t calls = ui.calls.size();
+            reference_generation_step();
+            if (ui.calls.size() != calls) {
+                return taken;
+            }
+        }
+        return count;
+    }
+
+    // The engine's generations: one generation_step call each, or runs of run_lengths.
+    uint32_t engine_steps(uint32_t count) {
+        if (run_lengths.empty()) {
+            generation_step();
+            return 1;
+        }
+        return generation_steps(count);
+    }
+
+    // A snapshot at the start and after each run (each generation without run lengths).
+    std::vector<PlaneSnapshot> run(const Scenario& scenario, bool engine) {
         restart_plane();
         scenario.setup();
         std::vector<PlaneSnapshot> snapshots{take_snapshot(ui.calls)};
-        for (int g = 1; g <= scenario.generations; ++g) {
+        std::size_t next_length = 0;
+        for (int g = 1; g <= scenario.generations;) {
+            uint32_t length = 1;
+            if (!run_lengths.empty()) {
+                length = std::min(run_lengths[next_length++ % run_lengths.size()],
+                                  static_cast<uint32_t>(scenario.generations - g + 1));
+            }
             scenario.between(g);
-            if (check_mirror) {
+            if (engine) {
                 // What was written between the steps without being noted.
                 const std::string fault = step_mirror_fault(PendingEdits::noted);
                 EXPECT_EQ(fault, "") << "mirror before generation " << g;
@@ -117,15 +151,16 @@ class DifferentialStepTest : public PlaneTest {
                     break;
                 }
             }
-            step();
+            const uint32_t taken = engine ? engine_steps(length) : reference_steps(length);
             snapshots.push_back(take_snapshot(ui.calls));
-            if (check_mirror) {
+            if (engine) {
                 const std::string fault = step_mirror_fault();
-                EXPECT_EQ(fault, "") << "mirror after generation " << g;
+                EXPECT_EQ(fault, "") << "mirror after generations " << g << " to " << g + taken - 1;
                 if (!fault.empty()) {
                     break;
                 }
             }
+            g += static_cast<int>(taken);
         }
         return snapshots;
     }
@@ -135,21 +170,21 @@ class DifferentialStepTest : public PlaneTest {
     // small plane's neighbouring boxes are computed on different threads and its lists are
     // joined from many parts, and on two into parts of three groups, so that a pass of eight
     // boxes at a time starts at odd and even groups and ends on a group of four. Then the
-    // narrower forms run on one thread.
-    void expect_same_as_reference(const Scenario& scenario) {
-        SCOPED_TRACE(scenario.name);
-        const std::vector<PlaneSnapshot> expected = run(scenario, reference_generation_step, false);
+    // narrower forms run on one thread. All of it stepped as run_lengths say.
+    void expect_same_stepping(const Scenario& scenario) {
+        SCOPED_TRACE(scenario.name + (run_lengths.empty() ? "" : ", in runs"));
+        const std::vector<PlaneSnapshot> expected = run(scenario, false);
         EXPECT_EQ(expected.back().structure_fault, "");
         const auto expect_same = [&](unsigned count, NextStateForm pass_form) {
             SCOPED_TRACE(std::to_string(count) + " threads, " + form_name(pass_form));
             threads = count;
             small_part_groups = count == 2 ? 3 : 1;
             form = pass_form;
-            const std::vector<PlaneSnapshot> actual = run(scenario, generation_step, true);
+            const std::vector<PlaneSnapshot> actual = run(scenario, true);
             ASSERT_EQ(expected.size(), actual.size());
-            for (std::size_t g = 0; g < expected.size(); ++g) {
-                const std::string difference = first_difference(expected[g], actual[g]);
-                ASSERT_EQ(difference, "") << "after generation " << g;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const std::string difference = first_difference(expected[i], actual[i]);
+                ASSERT_EQ(difference, "") << "after generation " << actual[i].generation_count;
             }
         };
         for (const unsigned count : thread_counts()) {
@@ -165,6 +200,19 @@ class DifferentialStepTest : public PlaneTest {
             expect_same(1, narrower);
         }
         form = widest_next_state_form();
+    }
+
+    // One generation at a time, then in runs of several lengths, so that runs start at many
+    // generations of each scenario.
+    void expect_same_as_reference(const Scenario& scenario) {
+        run_lengths.clear();
+        expect_same_stepping(scenario);
+        if (HasFatalFailure()) {
+            return;
+        }
+        run_lengths = {1, 2, 3, 7, 16};
+        expect_same_stepping(scenario);
+        run_lengths.clear();
     }
 
     void expect_all_same(const std::vector<Scenario>& scenarios) {
@@ -534,13 +582,17 @@ uint32_t free_record_count() {
 // Generation g's first pass runs out of records after `k` creations: the free records are first
 // taken by empty boxes far from the pattern (which only wait for their release), then no more
 // than k records may be allocated.
+void take_free_records() {
+    for (uint32_t i = free_record_count(); i-- > 0;) {
+        find_or_create_box(16 * i, 16 * i);
+    }
+}
+
 Scenario failing_step(const std::string& name, std::function<void()> setup, int g, uint32_t k) {
     return {name + ", failure after " + std::to_string(k) + " creations", std::move(setup), g + 12,
             [g, k](int at) {
                 if (at == g) {
-                    for (uint32_t i = free_record_count(); i-- > 0;) {
-                        find_or_create_box(16 * i, 16 * i);
-                    }
+                    take_free_records();
                     set_box_record_limit(box_records_allocated() + k);
                 } else if (at == g + 1) {
                     set_box_record_limit(unlimited_box_records);
@@ -577,6 +629,45 @@ class AllocationFailureDifferentialTest : public DifferentialStepTest {
         }
     }
 };
+
+// A run of several generations runs out of records at each allocation it makes in turn, with
+// records behind from the run's earlier steps: the free records are first taken by empty boxes
+// far from the pattern, then k more records may be allocated, for every k up to what the run
+// allocates when nothing fails.
+TEST_F(AllocationFailureDifferentialTest, AtEveryCreationInsideARun) {
+    const auto setup = [] { set_cells(acorn, centre, centre); };
+    constexpr int first = 40;
+    constexpr uint32_t length = 7;
+    restart_plane();
+    setup();
+    for (int g = 1; g < first; ++g) {
+        reference_generation_step();
+    }
+    take_free_records();
+    const uint32_t allocated = box_records_allocated();
+    for (uint32_t g = 0; g < length; ++g) {
+        reference_generation_step();
+    }
+    const uint32_t allocations = box_records_allocated() - allocated;
+    ASSERT_GT(allocations, 1u);
+    for (uint32_t k = 0; k <= allocations; ++k) {
+        run_lengths.assign(first - 1, 1);
+        run_lengths.push_back(length);
+        run_lengths.resize(run_lengths.size() + 12, 1);
+        expect_same_stepping({"acorn, a run failing after " + std::to_string(k) + " allocations",
+                              setup, first + static_cast<int>(length) + 12, [k](int at) {
+                                  if (at == first) {
+                                      take_free_records();
+                                      set_box_record_limit(box_records_allocated() + k);
+                                  } else if (at > first) {
+                                      set_box_record_limit(unlimited_box_records);
+                                  }
+                              }});
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
 
 TEST_F(AllocationFailureDifferentialTest, AtEveryCreationOfASoupStep) {
     expect_same_at_every_failure("soup", [] { set_soup(centre, centre, 20, 20, 0.4, 15); }, 3);
@@ -629,6 +720,18 @@ TEST_F(DifferentialStepTest, ABigPlaneLinkedAndReleasedWithItsRecordsLoadedAhead
         EXPECT_EQ(step_threads_running(), count);
         EXPECT_EQ(expected_counters, actual_counters);
         EXPECT_EQ(first_difference(expected, actual), "");
+        EXPECT_EQ(step_mirror_fault(), "");
+    }
+    // The same generations in two runs, the second across the releases and the creations.
+    for (const unsigned count : thread_counts()) {
+        SCOPED_TRACE(std::to_string(count) + " threads, in runs");
+        threads = count;
+        small_parts = false;
+        restart_plane();
+        place();
+        EXPECT_EQ(generation_steps(3), 3u);
+        EXPECT_EQ(generation_steps(11), 11u);
+        EXPECT_EQ(first_difference(expected, take_snapshot(ui.calls)), "");
         EXPECT_EQ(step_mirror_fault(), "");
     }
 }

@@ -58,7 +58,10 @@ PlaneSnapshot take_snapshot(const std::vector<std::string>& ui_calls) {
         }
     }
     for (const Box* record = free_boxes; record != nullptr; record = record->list_next) {
-        snapshot.free_records.push_back(origin_of(record));
+        snapshot.free_records.push_back({origin_of(record),
+                                         {record->cells[0], record->cells[1]},
+                                         {record->old_cells[0], record->old_cells[1]},
+                                         record->empty_gens});
         if (snapshot.free_records.size() > box_records_allocated()) {
             break;
         }
@@ -91,10 +94,24 @@ std::string first_difference(const PlaneSnapshot& expected, const PlaneSnapshot&
              << actual.boxes.size();
         return text.str();
     }
-    if (expected.free_records != actual.free_records) {
+    if (expected.free_records.size() != actual.free_records.size()) {
         text << "free records differ: expected " << expected.free_records.size() << ", got "
              << actual.free_records.size();
         return text.str();
+    }
+    for (std::size_t i = 0; i < expected.free_records.size(); ++i) {
+        const FreeRecordSnapshot& want = expected.free_records[i];
+        const FreeRecordSnapshot& got = actual.free_records[i];
+        if (!(want == got)) {
+            text << "free record " << i << ": expected (" << want.origin.first << ", "
+                 << want.origin.second << ") cells " << std::hex << want.cells[0] << ' '
+                 << want.cells[1] << " old " << want.old_cells[0] << ' ' << want.old_cells[1]
+                 << std::dec << " empty_gens " << want.empty_gens << ", got (" << got.origin.first
+                 << ", " << got.origin.second << ") cells " << std::hex << got.cells[0] << ' '
+                 << got.cells[1] << " old " << got.old_cells[0] << ' ' << got.old_cells[1]
+                 << std::dec << " empty_gens " << got.empty_gens;
+            return text.str();
+        }
     }
     if (expected.generation_count != actual.generation_count ||
         expected.box_count != actual.box_count || expected.cell_count != actual.cell_count ||

@@ -29,12 +29,23 @@ struct BoxSnapshot {
     bool operator==(const BoxSnapshot&) const = default;
 };
 
+// A record on the free list: the origin it held last and the cells, old cells and steps empty it
+// was released with.
+struct FreeRecordSnapshot {
+    Cell origin;
+    uint32_t cells[2];
+    uint32_t old_cells[2];
+    uint32_t empty_gens;
+
+    bool operator==(const FreeRecordSnapshot&) const = default;
+};
+
 // Not the origin of any box, which is a multiple of 8.
 constexpr Cell no_link{1, 1};
 
 struct PlaneSnapshot {
     std::vector<BoxSnapshot> boxes;
-    std::vector<Cell> free_records;  // the origin each free record held last
+    std::vector<FreeRecordSnapshot> free_records;  // in free-list order
     uint32_t generation_count;
     uint32_t box_count;
     uint32_t cell_count;
