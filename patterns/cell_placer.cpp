@@ -7,6 +7,8 @@
 namespace morvel {
 namespace {
 
+constexpr uint32_t lookup_ahead = 8;
+
 constexpr unsigned slot_bits = 13;  // twice the band's boxes at most
 static_assert((1u << slot_bits) >= 2 * CellPlacer::band_box_limit);
 
@@ -25,28 +27,18 @@ CellPlacer::CellPlacer() : slots_(std::size_t{1} << slot_bits, 0) {
 }
 
 bool CellPlacer::place_run(uint32_t x, uint32_t y, uint64_t length, uint32_t line) {
-    if (failed_) {
+    return !failed_ && enter_row(y) && add_run(x, length, line);
+}
+
+bool CellPlacer::place_runs(uint32_t y, uint32_t x_shift, const LiveRun* runs, std::size_t count,
+                            uint32_t line) {
+    if (failed_ || !enter_row(y)) {
         return false;
     }
-    const uint32_t band = y & ~uint32_t{7};
-    if (band != band_y_ && !boxes_.empty() && !place_band()) {
-        return false;
-    }
-    band_y_ = band;
-    const auto row = static_cast<uint8_t>(y & 7);
-    uint32_t column = x;
-    while (length > 0) {
-        const uint32_t first = column & 7;
-        const auto count = static_cast<uint32_t>(std::min<uint64_t>(8 - first, length));
-        const auto columns = static_cast<uint8_t>(((1u << count) - 1) << first);
-        const uint32_t at = band_box(column - first, line);
-        if (failed_) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!add_run(x_shift + static_cast<uint32_t>(runs[i].x), runs[i].length, line)) {
             return false;
         }
-        boxes_[at].cells |= uint64_t{columns} << (8 * row);
-        pieces_.push_back({at, row, columns});
-        column += count;  // past column 2^32 - 1 on at 0
-        length -= count;
     }
     return true;
 }
@@ -58,7 +50,60 @@ bool CellPlacer::finish() {
     return boxes_.empty() || place_band();
 }
 
+// Runs on another band close the band; the cells gathered on another row of it are one piece.
+bool CellPlacer::enter_row(uint32_t y) {
+    const uint32_t band = y & ~uint32_t{7};
+    const auto row = static_cast<uint8_t>(y & 7);
+    if (band != band_y_ && !boxes_.empty()) {
+        if (!place_band()) {
+            return false;
+        }
+    } else if (row != row_) {
+        commit_pending();
+    }
+    band_y_ = band;
+    row_ = row;
+    return true;
+}
+
+inline bool CellPlacer::add_run(uint32_t column, uint64_t length, uint32_t line) {
+    while (length > 0) {
+        const uint32_t first = column & 7;
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(8 - first, length));
+        const uint32_t origin_x = column - first;
+        if (pending_columns_ == 0 || origin_x != pending_origin_) {
+            commit_pending();
+            const uint32_t at = band_box(origin_x, line);
+            if (failed_) {
+                return false;
+            }
+            pending_box_ = at;
+            pending_origin_ = origin_x;
+        }
+        pending_columns_ |= ((1u << count) - 1) << first;
+        column += count;  // past column 2^32 - 1 on at 0
+        length -= count;
+    }
+    return true;
+}
+
+void CellPlacer::commit_pending() {
+    if (pending_columns_ == 0) {
+        return;
+    }
+    boxes_[pending_box_].cells |= uint64_t{pending_columns_} << (8 * row_);
+    pieces_.push_back({pending_box_, row_, static_cast<uint8_t>(pending_columns_)});
+    pending_columns_ = 0;
+}
+
 uint32_t CellPlacer::band_box(uint32_t origin_x, uint32_t line) {
+    // Runs go left to right, so the box after the last one is most often the next, on every
+    // row of the band after its first.
+    const uint32_t next = last_box_ + 1;
+    if (next < boxes_.size() && boxes_[next].origin_x == origin_x) {
+        last_box_ = next;
+        return next;
+    }
     if (last_box_ < boxes_.size() && boxes_[last_box_].origin_x == origin_x) {
         return last_box_;
     }
@@ -82,9 +127,16 @@ uint32_t CellPlacer::band_box(uint32_t origin_x, uint32_t line) {
 }
 
 bool CellPlacer::place_band() {
+    commit_pending();
     // Every box is had before any cell is placed, so that a box that cannot be had leaves only
     // the cells that came before its first one.
-    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+    const auto count = static_cast<uint32_t>(boxes_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        // A box's lookup misses the cache on a big plane: the lookups a few boxes on are started
+        // now.
+        if (i + lookup_ahead < count) {
+            box_index_prefetch(boxes_[i + lookup_ahead].origin_x, band_y_);
+        }
         BandBox& each = boxes_[i];
         try {
             each.box = find_or_create_box(each.origin_x, band_y_);
@@ -120,6 +172,7 @@ void CellPlacer::clear_band() {
     boxes_.clear();
     pieces_.clear();
     last_box_ = 0;
+    pending_columns_ = 0;
 }
 
 }  // namespace morvel

@@ -11,10 +11,12 @@
 // closes the band; so does a band grown to band_box_limit boxes, so that the gathering stays
 // small whatever the pattern.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/box.h"
+#include "patterns/imported_pattern.h"
 
 namespace morvel {
 
@@ -26,6 +28,10 @@ class CellPlacer {
     // `line` is the file's line that gave them. False once a box could not be had: the failure has
     // been reported, and no cell from the one that needed the box on is placed.
     bool place_run(uint32_t x, uint32_t y, uint64_t length, uint32_t line);
+    // The same for `count` runs on row y, all from line `line`, run i from column x_shift +
+    // runs[i].x on.
+    bool place_runs(uint32_t y, uint32_t x_shift, const LiveRun* runs, std::size_t count,
+                    uint32_t line);
     // Places what is gathered; false as above. Call it after the last run.
     bool finish();
     // The line of the cell whose box could not be had.
@@ -49,6 +55,9 @@ class CellPlacer {
         uint8_t columns;
     };
 
+    bool enter_row(uint32_t y);
+    bool add_run(uint32_t column, uint64_t length, uint32_t line);
+    void commit_pending();
     uint32_t band_box(uint32_t origin_x, uint32_t line);
     bool place_band();
     void place_pieces_before(uint32_t failed_box);
@@ -58,6 +67,12 @@ class CellPlacer {
     std::vector<Piece> pieces_;
     std::vector<uint32_t> slots_;  // 1 + the band box, by a hash of the origin; 0 = free
     uint32_t last_box_ = 0;        // the band box the last piece went to, for runs side by side
+    // The cells of row row_ of band box pending_box_ gathered from the runs since it was taken,
+    // still to be added to it and to pieces_ as one piece; 0: none.
+    uint32_t pending_columns_ = 0;
+    uint32_t pending_box_ = 0;
+    uint32_t pending_origin_ = 0;
+    uint8_t row_ = 0;
     uint32_t band_y_ = 0;
     uint32_t failure_line_ = 0;
     bool failed_ = false;

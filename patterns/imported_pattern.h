@@ -4,6 +4,7 @@
 // in the pattern's own coordinates; the loader reads every file twice through such a reader, once
 // to check and measure it and once to place it, so that a file refused half way places nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ namespace morvel {
 // The plane's width and height in cells: no pattern may be wider or taller.
 constexpr uint64_t plane_cells = uint64_t{1} << 32;
 
+// `length` live cells from column `x` to the right, on a row given apart.
+struct LiveRun {
+    int64_t x;
+    uint64_t length;
+};
+
 class ImportSink {
   public:
     virtual ~ImportSink() = default;
@@ -24,6 +31,17 @@ class ImportSink {
     // origin. Returns false to stop the read; the sink has then filled in the error, its line
     // included.
     virtual bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) = 0;
+    // The same for `count` runs in a row, all on row `y` and given on the line `line`, as if
+    // each in turn went to live_run; a reader with many runs hands them over so, for a sink that
+    // takes them in one call.
+    virtual bool live_runs(int64_t y, const LiveRun* runs, std::size_t count, uint32_t line) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!live_run(runs[i].x, y, runs[i].length, line)) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The reader will not read the text before `position` (a pointer into it) again. The RLE
     // reader tells it at the end of each row.
     virtual void passed(const char* position) { static_cast<void>(position); }

@@ -23,6 +23,25 @@ class MeasuringSink final : public ImportSink {
         : max_cells_(max_cells), error_(error) {}
 
     bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) override {
+        return take(x, y, length, line);
+    }
+
+    bool live_runs(int64_t y, const LiveRun* runs, std::size_t count, uint32_t line) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!take(runs[i].x, y, runs[i].length, line)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    uint64_t cells() const { return cells_; }
+    // The cell in the middle of the bounding box, rounded towards its top-left.
+    int64_t middle_x() const { return cells_ == 0 ? 0 : min_x_ + (max_x_ - min_x_) / 2; }
+    int64_t middle_y() const { return cells_ == 0 ? 0 : min_y_ + (max_y_ - min_y_) / 2; }
+
+  private:
+    bool take(int64_t x, int64_t y, uint64_t length, uint32_t line) {
         if (length > max_cells_ - cells_) {
             error_.failure = PatternReadFailure::too_many_cells;
             error_.limit = max_cells_;
@@ -45,12 +64,6 @@ class MeasuringSink final : public ImportSink {
         return true;
     }
 
-    uint64_t cells() const { return cells_; }
-    // The cell in the middle of the bounding box, rounded towards its top-left.
-    int64_t middle_x() const { return cells_ == 0 ? 0 : min_x_ + (max_x_ - min_x_) / 2; }
-    int64_t middle_y() const { return cells_ == 0 ? 0 : min_y_ + (max_y_ - min_y_) / 2; }
-
-  private:
     uint64_t max_cells_;
     PatternReadError& error_;
     uint64_t cells_ = 0;
@@ -77,6 +90,12 @@ class PlacingSink final : public ImportSink {
         const uint32_t row = y_offset_ + static_cast<uint32_t>(y - middle_y_);
         const uint32_t first = x_offset_ + static_cast<uint32_t>(x - middle_x_);
         return placer_.place_run(first, row, length, line) || no_box();
+    }
+
+    bool live_runs(int64_t y, const LiveRun* runs, std::size_t count, uint32_t line) override {
+        const uint32_t row = y_offset_ + static_cast<uint32_t>(y - middle_y_);
+        const uint32_t x_shift = x_offset_ - static_cast<uint32_t>(middle_x_);
+        return placer_.place_runs(row, x_shift, runs, count, line) || no_box();
     }
 
     void passed(const char* position) override {

@@ -6,6 +6,8 @@
 // each may carry a run count before it. Blanks and line ends may stand between items, and the
 // cells may run over any number of lines of any length. A missing "!" ends at the end of file.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -82,110 +84,254 @@ bool read_header(std::string_view line, uint32_t number, ImportedTexts& texts,
     return true;
 }
 
+// What a character of the cells is to the scanner's inner loop: a digit of a run count, a dead or
+// a live cell, or anything else (a row end, the end, a blank, a line end or a character that has
+// no place there), which the inner loop leaves to the outer one.
+enum CharKind : uint8_t { digit_char, dead_char, live_char, other_char };
+
+constexpr std::array<uint8_t, 256> char_kinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds.fill(other_char);
+    for (char c = '0'; c <= '9'; ++c) {
+        kinds[static_cast<unsigned char>(c)] = digit_char;
+    }
+    kinds['b'] = dead_char;
+    kinds['o'] = live_char;
+    return kinds;
+}();
+
 // The cells after the header: a state machine over the characters, since an item may run over
-// a line end.
+// a line end and a run count may be cut by blanks and line ends ("1 2o" is 12 cells). The inner
+// loop takes the digits and cells that make up nearly all of a file without a branch on which
+// they are, so that a soup's random mix of them costs no mispredictions; the live runs go to the
+// sink a row's stretch on one line at a time.
 class RleCells {
   public:
-    RleCells(ImportSink& sink, PatternReadError& error) : sink_(sink), error_(error) {}
+    // `text` is what follows the header line, whose number is `header_line`.
+    RleCells(std::string_view text, uint32_t header_line, ImportedTexts& texts, ImportSink& sink,
+             PatternReadError& error)
+        : at_(text.data()),
+          end_(text.data() + text.size()),
+          line_(text.empty() ? header_line : header_line + 1),
+          texts_(texts),
+          sink_(sink),
+          error_(error) {}
 
-    // Reads one line of cells; false on an error. Sets `finished` at "!".
-    bool line(std::string_view text, uint32_t number);
-    bool finish(uint32_t number);
-    bool finished() const { return finished_; }
+    // Reads the cells up to "!" or the end of the text; false on an error.
+    bool read();
 
   private:
-    bool item(char tag, uint32_t number);
-    bool malformed(uint32_t number, std::string detail) {
-        return refuse(error_, PatternReadFailure::malformed, number, std::move(detail));
+    static constexpr std::size_t run_capacity = 512;
+
+    bool scan();
+    bool other(char c);
+    void pass_text_lines();
+    bool hand_over();
+    uint64_t run_length() const { return digits_ != 0 ? count_ : 1; }
+    bool malformed(std::string detail) {
+        // The runs before the fault go first: the sink may refuse one of them.
+        return hand_over() &&
+               refuse(error_, PatternReadFailure::malformed, line_, std::move(detail));
     }
+    bool count_without_item();
+    std::string count_text() const;
 
-    void add_digit(char digit);
-    std::string_view count_text() const { return {count_digits_, count_length_}; }
-
+    const char* at_;
+    const char* const end_;
+    uint32_t line_;
+    ImportedTexts& texts_;
     ImportSink& sink_;
     PatternReadError& error_;
     uint64_t x_ = 0;
     uint64_t y_ = 0;
-    // A run count not yet applied: its digits, for messages, and its value, which stops growing
-    // once past the plane's size (it is too large then whatever follows).
-    char count_digits_[24] = {};
-    uint8_t count_length_ = 0;
+    // A run count not yet applied: its value, at most the plane's size + 1 (any larger count is
+    // as much too large), how many digits it has and where its first one stands. The count is 0
+    // while no digit is pending.
     uint64_t count_ = 0;
+    uint64_t digits_ = 0;
+    const char* count_start_ = nullptr;
     bool finished_ = false;
+    // The live runs of row y_ on line line_ not yet handed over.
+    std::size_t run_count_ = 0;
+    LiveRun runs_[run_capacity + 1];
 };
 
-bool RleCells::line(std::string_view text, uint32_t number) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c >= '0' && c <= '9') {
-            add_digit(c);
-        } else if (is_blank(c)) {
-            continue;
-        } else if (!item(c, number)) {
+bool RleCells::read() {
+    pass_text_lines();
+    while (at_ < end_) {
+        if (!scan()) {
             return false;
-        } else if (finished_) {
+        }
+        if (at_ == end_) {
+            break;
+        }
+        const char c = *at_++;
+        if (!other(c)) {
+            return false;
+        }
+        if (finished_) {
             return true;
-        } else if (c == '$') {
-            // Rows end here, whether the file's lines are short or the cells one long line.
-            sink_.passed(text.data() + at + 1);
         }
     }
+    return hand_over() && count_without_item();
+}
+
+// Takes the digits and cells from at_ on; false when the read must stop.
+bool RleCells::scan() {
+    const char* at = at_;
+    uint64_t x = x_;
+    uint64_t count = count_;
+    uint64_t digits = digits_;
+    const char* count_start = count_start_;
+    std::size_t run_count = run_count_;
+    for (; at < end_; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        const uint8_t kind = char_kinds[c];
+        if (kind == other_char) {
+            break;
+        }
+        // All ones for a digit, else 0: the selections below are masks, not branches.
+        const uint64_t digit = uint64_t{0} - static_cast<uint64_t>(kind == digit_char);
+        // The count is 0 while no digit is pending, so this is 1 then.
+        const uint64_t length = count | static_cast<uint64_t>(digits == 0);
+        const uint64_t cells = length & ~digit;
+        // Cells x .. x + length - 1 must lie in the plane.
+        if (cells > plane_cells - x) {
+            run_count_ = run_count;
+            return malformed(larger_than_plane(false));
+        }
+        // Written for every character, kept for a live run of at least one cell.
+        runs_[run_count] = {static_cast<int64_t>(x), length};
+        run_count +=
+            static_cast<std::size_t>(kind == live_char) & static_cast<std::size_t>(cells != 0);
+        x += cells;
+        count_start = digits == 0 ? at : count_start;
+        // Any count past the plane's size is refused whatever follows, so it stops growing.
+        const uint64_t grown = std::min(count * 10 + (c - uint64_t{'0'}), plane_cells + 1);
+        count = grown & digit;
+        digits = (digits + 1) & digit;
+        if (run_count == run_capacity) {
+            run_count_ = run_count;
+            if (!hand_over()) {
+                return false;
+            }
+            run_count = 0;
+        }
+    }
+    at_ = at;
+    x_ = x;
+    count_ = count;
+    digits_ = digits;
+    count_start_ = count_start;
+    run_count_ = run_count;
     return true;
 }
 
-void RleCells::add_digit(char digit) {
-    // Leading zeros are dropped from the text, and digits past the 24th: any count that long is
-    // refused anyway.
-    if (count_length_ == 1 && count_digits_[0] == '0') {
-        count_length_ = 0;
-    }
-    if (count_length_ < sizeof count_digits_) {
-        count_digits_[count_length_++] = digit;
-    }
-    count_ = count_ <= plane_cells ? count_ * 10 + static_cast<uint64_t>(digit - '0') : count_;
-}
-
-bool RleCells::item(char tag, uint32_t number) {
-    if (tag != 'b' && tag != 'o' && tag != '$' && tag != '!') {
-        return malformed(number, "unexpected " + quoted_excerpt(std::string_view(&tag, 1)) +
-                                     " among the RLE cells");
-    }
-    if (tag == '!') {
-        if (count_length_ != 0) {
-            return malformed(
-                number, "the run count " + quoted_excerpt(count_text()) + " has nothing to repeat");
+// The character `c` after the inner loop stopped at it; at_ is past it.
+bool RleCells::other(char c) {
+    if (c == '\n' || c == '\r') {
+        if (c == '\r' && at_ < end_ && *at_ == '\n') {
+            ++at_;
         }
-        finished_ = true;
+        if (!hand_over()) {
+            return false;
+        }
+        if (at_ < end_) {
+            ++line_;
+            pass_text_lines();
+        }
         return true;
     }
-    const uint64_t count = count_length_ == 0 ? 1 : count_;
-    count_length_ = 0;
-    count_ = 0;
-    // Cells x .. x + count - 1 must lie in the plane, and so must the row after a "$", whether
-    // the item has a count or not.
-    const uint64_t room = tag == '$' ? plane_cells - 1 - y_ : plane_cells - x_;
-    if (count > room) {
-        return malformed(number, larger_than_plane(tag == '$'));
+    if (is_blank(c)) {
+        return true;
     }
-    if (tag == '$') {
-        y_ += count;
+    if (c == '$') {
+        // The row after it must lie in the plane, whether the "$" has a count or not.
+        const uint64_t rows = run_length();
+        if (rows > plane_cells - 1 - y_) {
+            return malformed(larger_than_plane(true));
+        }
+        if (!hand_over()) {
+            return false;
+        }
+        y_ += rows;
         x_ = 0;
+        count_ = 0;
+        digits_ = 0;
+        // Rows end here, whether the file's lines are short or the cells one long line.
+        sink_.passed(at_);
         return true;
     }
-    if (tag == 'o' && count > 0 &&
-        !sink_.live_run(static_cast<int64_t>(x_), static_cast<int64_t>(y_), count, number)) {
-        return false;
+    if (c == '!') {
+        finished_ = true;
+        return hand_over() && count_without_item();
     }
-    x_ += count;
-    return true;
+    return malformed("unexpected " + quoted_excerpt(std::string_view(&c, 1)) +
+                     " among the RLE cells");
 }
 
-bool RleCells::finish(uint32_t number) {
-    if (count_length_ != 0) {
-        return malformed(
-            number, "the run count " + quoted_excerpt(count_text()) + " has nothing to repeat");
+// At the start of a line: takes the "#" lines from here on.
+void RleCells::pass_text_lines() {
+    while (at_ < end_ && *at_ == '#') {
+        const char* line_end = at_;
+        while (line_end < end_ && *line_end != '\n' && *line_end != '\r') {
+            ++line_end;
+        }
+        take_text_line(std::string_view(at_, static_cast<std::size_t>(line_end - at_)), texts_);
+        at_ = line_end;
+        if (at_ == end_) {
+            return;
+        }
+        at_ += *at_ == '\r' && at_ + 1 < end_ && at_[1] == '\n' ? 2 : 1;
+        if (at_ == end_) {
+            return;
+        }
+        ++line_;
     }
-    return true;
+}
+
+bool RleCells::hand_over() {
+    const std::size_t count = run_count_;
+    run_count_ = 0;
+    return count == 0 || sink_.live_runs(static_cast<int64_t>(y_), runs_, count, line_);
+}
+
+bool RleCells::count_without_item() {
+    if (digits_ == 0) {
+        return true;
+    }
+    return refuse(error_, PatternReadFailure::malformed, line_,
+                  "the run count " + quoted_excerpt(count_text()) + " has nothing to repeat");
+}
+
+// The pending count's digits as the file gives them, without leading zeros and the blanks, line
+// ends and "#" lines among them, and at most 24 of them: any count that long is refused anyway.
+std::string RleCells::count_text() const {
+    std::string text;
+    bool line_start = false;
+    for (const char* at = count_start_; at < at_; ++at) {
+        const char c = *at;
+        if (line_start && c == '#') {
+            while (at + 1 < at_ && at[1] != '\n' && at[1] != '\r') {
+                ++at;
+            }
+            line_start = false;
+        } else if (c >= '0' && c <= '9') {
+            if (text == "0") {
+                text.clear();
+            }
+            if (text.size() < 24) {
+                text += c;
+            }
+            line_start = false;
+        } else {
+            if (c == '\r' && at + 1 < at_ && at[1] == '\n') {
+                ++at;
+            }
+            line_start = c == '\n' || c == '\r';
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -209,16 +355,8 @@ bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
         return refuse(error, PatternReadFailure::malformed, lines.number(),
                       "the RLE header \"x = ..., y = ...\" is missing");
     }
-    RleCells cells(sink, error);
-    while (!cells.finished() && lines.next()) {
-        const std::string_view line = lines.line();
-        if (!line.empty() && line[0] == '#') {
-            take_text_line(line, texts);
-        } else if (!cells.line(line, lines.number())) {
-            return false;
-        }
-    }
-    return cells.finished() || cells.finish(lines.number());
+    RleCells cells(lines.rest(), lines.number(), texts, sink, error);
+    return cells.read();
 }
 
 }  // namespace morvel

@@ -56,6 +56,8 @@ class TextLines {
     }
 
     std::string_view line() const { return line_; }
+    // The text after the current line and its line end.
+    std::string_view rest() const { return rest_; }
     // 1-based number of the current line.
     uint32_t number() const { return number_; }
 

@@ -209,6 +209,25 @@ std::vector<LiveRun> scattered_cells() {
     return runs;
 }
 
+// Rows of runs left to right, a soup's, over three bands of 80 boxes.
+std::vector<LiveRun> soup_rows() {
+    std::vector<LiveRun> runs;
+    uint32_t seed = 999;
+    for (uint32_t y = 0; y < 24; ++y) {
+        for (uint32_t x = 0; x < 640;) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t gap = (seed >> 8) % 4;
+            const uint32_t length = 1 + (seed >> 16) % 3;
+            if (x + gap + length > 640) {
+                break;
+            }
+            runs.push_back({x + gap, y, length});
+            x += gap + length;
+        }
+    }
+    return runs;
+}
+
 constexpr uint32_t last = 0xFFFFFFFF;
 constexpr uint32_t band_cells = CellPlacer::band_box_limit * 8;
 
@@ -224,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{3, 3, 4}, {1, 3, 4}, {3, 3, 1}, {0, 20, 5}, {2, 3, 10}, {0, 20, 1}}},
         PlacerCase{"ScatteredSingleCells", {}, scattered_cells()},
+        PlacerCase{"SoupRows", {}, soup_rows()},
         PlacerCase{"OnLiveCells",
                    {{4, 4}, {9, 1}, {100, 100}, {203, 3}},
                    {{0, 4, 10}, {96, 100, 8}, {200, 3, 3}, {9, 1, 1}, {0, 300, 8 * 70}}},
