@@ -12,6 +12,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "patterns/imported_pattern.h"
 #include "patterns/text_lines.h"
 
@@ -107,10 +111,11 @@ constexpr std::array<uint8_t, 256> char_kinds = [] {
 // sink a row's stretch on one line at a time.
 class RleCells {
   public:
-    // `text` is what follows the header line, whose number is `header_line`.
-    RleCells(std::string_view text, uint32_t header_line, ImportedTexts& texts, ImportSink& sink,
-             PatternReadError& error)
-        : at_(text.data()),
+    // `text` is what follows the header line, whose number is `header_line`, in `whole`.
+    RleCells(std::string_view whole, std::string_view text, uint32_t header_line,
+             ImportedTexts& texts, ImportSink& sink, PatternReadError& error)
+        : text_(whole.data()),
+          at_(text.data()),
           end_(text.data() + text.size()),
           line_(text.empty() ? header_line : header_line + 1),
           texts_(texts),
@@ -122,8 +127,11 @@ class RleCells {
 
   private:
     static constexpr std::size_t run_capacity = 512;
+    static constexpr std::ptrdiff_t block_bytes = 64;
 
     bool scan();
+    bool scan_blocks();
+    bool scan_characters(const char* stop);
     bool other(char c);
     void pass_text_lines();
     bool hand_over();
@@ -136,6 +144,7 @@ class RleCells {
     bool count_without_item();
     std::string count_text() const;
 
+    const char* const text_;
     const char* at_;
     const char* const end_;
     uint32_t line_;
@@ -176,15 +185,142 @@ bool RleCells::read() {
     return hand_over() && count_without_item();
 }
 
-// Takes the digits and cells from at_ on; false when the read must stop.
+// Takes the digits and cells from at_ on, up to a character of another kind or the end; false
+// when the read must stop.
 bool RleCells::scan() {
+    while (true) {
+        if (digits_ == 0 && !scan_blocks()) {
+            return false;
+        }
+        const char* const stop = end_ - at_ > block_bytes ? at_ + block_bytes : end_;
+        if (!scan_characters(stop)) {
+            return false;
+        }
+        if (at_ == end_ || char_kinds[static_cast<unsigned char>(*at_)] == other_char) {
+            return true;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The 64 characters from `at` as bit masks, bit i for character i, and for each character the
+// count of the run it would end if it were a cell: 1 without a digit before it, else the value of
+// the one or two digits before it. A count of three digits or more is told apart by `digits`.
+struct Block {
+    uint64_t digits;
+    uint64_t cells;  // dead or live
+    uint64_t kept;   // live with a count other than 0
+    alignas(16) uint8_t lengths[64];
+};
+
+uint64_t mask_bits(__m128i bytes, int part) {
+    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(bytes))} << (16 * part);
+}
+
+__m128i digit_bytes(__m128i c) {
+    return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
+                         _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+}
+
+__m128i select_bytes(__m128i mask, __m128i when_set, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, when_set), _mm_andnot_si128(mask, otherwise));
+}
+
+// `at` - 2 must be readable.
+void read_block(const char* at, Block& block) {
+    block.digits = 0;
+    block.cells = 0;
+    block.kept = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i digit_zero = _mm_set1_epi8('0');
+    for (int part = 0; part < 4; ++part) {
+        const char* const from = at + 16 * part;
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from - 1));
+        const __m128i two_before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from - 2));
+        const __m128i live = _mm_cmpeq_epi8(c, _mm_set1_epi8('o'));
+        const __m128i dead = _mm_cmpeq_epi8(c, _mm_set1_epi8('b'));
+        const __m128i units = _mm_sub_epi8(before, digit_zero);
+        const __m128i tens = _mm_sub_epi8(two_before, digit_zero);
+        const __m128i tens_twice = _mm_add_epi8(tens, tens);
+        const __m128i tens_8 = _mm_add_epi8(_mm_add_epi8(tens_twice, tens_twice),
+                                            _mm_add_epi8(tens_twice, tens_twice));
+        const __m128i two_digits = _mm_add_epi8(_mm_add_epi8(tens_8, tens_twice), units);
+        const __m128i lengths = select_bytes(
+            digit_bytes(before), select_bytes(digit_bytes(two_before), two_digits, units),
+            _mm_set1_epi8(1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(block.lengths + 16 * part), lengths);
+        block.digits |= mask_bits(digit_bytes(c), part);
+        block.cells |= mask_bits(_mm_or_si128(live, dead), part);
+        block.kept |= mask_bits(_mm_andnot_si128(_mm_cmpeq_epi8(lengths, zero), live), part);
+    }
+}
+
+}  // namespace
+
+// With no count pending, takes 64 characters at a time while they are digits and cells: an item
+// at a time instead of a character, with no branch on its count, which comes whole with the
+// block. Stops after the last cell of a block holding anything else, or holding only digits, for
+// scan_characters.
+bool RleCells::scan_blocks() {
+    // Where no count of three digits or more stands, a block's items make at most this many
+    // cells.
+    constexpr uint64_t most_block_cells = 64 * 99;
+    const char* at = at_;
+    Block block;
+    while (end_ - at >= block_bytes && at - text_ >= 2) {
+        if (run_count_ + block_bytes > run_capacity && !hand_over()) {
+            return false;
+        }
+        read_block(at, block);
+        uint64_t cells = block.cells;
+        const uint64_t other = ~(block.digits | cells);
+        cells &= (other & (uint64_t{0} - other)) - 1;  // before the first other character
+        const uint64_t long_counts = block.digits << 1 & block.digits << 2 & block.digits << 3;
+        if (cells == 0 || (cells & long_counts) != 0 || x_ > plane_cells - most_block_cells) {
+            break;  // each character on its own, as at the plane's edge
+        }
+        uint64_t x = x_;
+        std::size_t run_count = run_count_;
+        for (uint64_t left = cells; left != 0; left &= left - 1) {
+            const int item = __builtin_ctzll(left);
+            const uint64_t length = block.lengths[item];
+            runs_[run_count] = {static_cast<int64_t>(x), length};
+            run_count += static_cast<std::size_t>((block.kept >> item) & 1);
+            x += length;
+        }
+        x_ = x;
+        run_count_ = run_count;
+        at += 64 - __builtin_clzll(cells);
+        if (other != 0) {
+            break;
+        }
+    }
+    at_ = at;
+    return true;
+}
+
+#else
+
+bool RleCells::scan_blocks() {
+    return true;
+}
+
+#endif
+
+// Takes the digits and cells from at_ on a character at a time, up to `stop`, a character of
+// another kind or the end.
+bool RleCells::scan_characters(const char* stop) {
     const char* at = at_;
     uint64_t x = x_;
     uint64_t count = count_;
     uint64_t digits = digits_;
     const char* count_start = count_start_;
     std::size_t run_count = run_count_;
-    for (; at < end_; ++at) {
+    for (; at < stop; ++at) {
         const auto c = static_cast<unsigned char>(*at);
         const uint8_t kind = char_kinds[c];
         if (kind == other_char) {
@@ -355,7 +491,7 @@ bool read_rle(std::string_view text, ImportedTexts& texts, ImportSink& sink,
         return refuse(error, PatternReadFailure::malformed, lines.number(),
                       "the RLE header \"x = ..., y = ...\" is missing");
     }
-    RleCells cells(lines.rest(), lines.number(), texts, sink, error);
+    RleCells cells(text, lines.rest(), lines.number(), texts, sink, error);
     return cells.read();
 }
 

@@ -121,7 +121,10 @@ int run(const RunnerOptions& options) {
         }
     }
     std::fflush(stdout);
-    plane_shutdown();
+    // The process ends here: its memory goes back to the system at once when it exits, where
+    // giving back the records, the index and the step's copy block by block first costs a system
+    // call each. The step's threads are stopped, so that none runs on while the program ends.
+    stop_step_workers();
     set_engine_ui(nullptr);
     return status;
 }

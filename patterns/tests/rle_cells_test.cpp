@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -229,6 +230,9 @@ TEST(RleCellsTest, ReadsAsOneCharacterAtATime) {
         "12\r\n#N name\r\n#C a\r34\n5!",  // 12345 with nothing to repeat
         "b2\n\n3o!",
         "0$0$o!",
+        // 2^64 + 5 cells amid a long stretch of cells: a count that would wrap to 5.
+        std::string(80, 'b') + "18446744073709551621o" + std::string(80, 'o') + "!",
+        std::string(70, 'o') + "00000000000000000000000000000000000000000000000001o" + "!",
     };
     for (const std::string& cells : cases) {
         expect_read_alike(header + cells);
@@ -238,40 +242,24 @@ TEST(RleCellsTest, ReadsAsOneCharacterAtATime) {
     expect_read_alike("x = 1, y = 1");
 }
 
-// Texts of the format's pieces, mixed at random.
-std::string random_cells(std::mt19937& random) {
-    static const std::vector<std::string> pieces = {"o",
-                                                    "o",
-                                                    "o",
-                                                    "b",
-                                                    "b",
-                                                    "b",
-                                                    "$",
-                                                    "2",
-                                                    "3",
-                                                    "9",
-                                                    "0",
-                                                    "17",
-                                                    "$",
-                                                    "!",
-                                                    "\n",
-                                                    "\r\n",
-                                                    "\r",
-                                                    " ",
-                                                    "\t",
-                                                    "#C c\n",
-                                                    "#N n\r\n",
-                                                    "#O o\r",
-                                                    "#",
-                                                    std::string(1, '\0'),
-                                                    "x",
-                                                    "4294967295",
-                                                    "4294967296",
-                                                    "2147483648",
-                                                    "99999999999999999999999999",
-                                                    "\n\n"};
+// Texts of the format's pieces, mixed at random, of up to `most_pieces` pieces.
+std::string random_cells(std::mt19937& random, int most_pieces) {
+    static const std::vector<std::string> pieces = [] {
+        // "|" stands between the pieces; the NUL is added apart.
+        const std::string_view joined =
+            "o|o|o|b|b|b|2o|3b|12o|$|2|3|9|0|17|$|!|o|b|o|b|99b|4294967295b|\n|\r\n|\r| |\t|"
+            "#C c\n|#N n\r\n|#O o\r|#|x|4294967295|4294967296|2147483648|"
+            "99999999999999999999999999|\n\n";
+        std::vector<std::string> split(1, std::string(1, '\0'));
+        for (std::size_t start = 0; start <= joined.size();) {
+            const std::size_t bar = std::min(joined.find('|', start), joined.size());
+            split.emplace_back(joined.substr(start, bar - start));
+            start = bar + 1;
+        }
+        return split;
+    }();
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<int> length(0, most_pieces);
     std::string text;
     for (int i = length(random); i > 0; --i) {
         text += pieces[piece(random)];
@@ -282,7 +270,8 @@ std::string random_cells(std::mt19937& random) {
 TEST(RleCellsTest, ReadsRandomTextsAsOneCharacterAtATime) {
     std::mt19937 random(20270104);
     for (int i = 0; i < 20000; ++i) {
-        expect_read_alike(header + random_cells(random));
+        // Mostly short; some long enough that whole stretches of the cells are taken at once.
+        expect_read_alike(header + random_cells(random, i % 4 == 0 ? 400 : 40));
         if (HasFailure()) {
             return;
         }
