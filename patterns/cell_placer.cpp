@@ -22,7 +22,8 @@ uint32_t next_slot(uint32_t slot) {
 
 }  // namespace
 
-CellPlacer::CellPlacer() : slots_(std::size_t{1} << slot_bits, 0) {
+CellPlacer::CellPlacer()
+    : slots_(std::size_t{1} << slot_bits, 0), picture_(picture_columns / 64 + 1, 0) {
     boxes_.reserve(band_box_limit);
 }
 
@@ -35,11 +36,93 @@ bool CellPlacer::place_runs(uint32_t y, uint32_t x_shift, const LiveRun* runs, s
     if (failed_ || !enter_row(y)) {
         return false;
     }
+    if (count != 0 && fits_picture(x_shift, runs, count)) {
+        commit_pending();
+        draw_runs(x_shift, runs, count);
+        return place_picture(line);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (!add_run(x_shift + static_cast<uint32_t>(runs[i].x), runs[i].length, line)) {
             return false;
         }
     }
+    return true;
+}
+
+// Whether the runs go left to right within picture_columns of the first one's 64 columns, so
+// that drawing them keeps their order.
+bool CellPlacer::fits_picture(uint32_t x_shift, const LiveRun* runs, std::size_t count) {
+    picture_start_ = (x_shift + static_cast<uint32_t>(runs[0].x)) & ~uint32_t{63};
+    uint64_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t start = x_shift + static_cast<uint32_t>(runs[i].x) - picture_start_;
+        if (start < end || start > picture_columns || runs[i].length > picture_columns - start) {
+            return false;
+        }
+        end = start + runs[i].length;
+    }
+    picture_end_ = end;
+    return true;
+}
+
+void CellPlacer::draw_runs(uint32_t x_shift, const LiveRun* runs, std::size_t count) {
+    uint64_t* const words = picture_.data();
+    // The word being drawn, and what the runs drawn in it reach into the next one, are kept out
+    // of memory until the runs move on: an OR into memory for each run would wait for the one
+    // before.
+    uint64_t word = 0;
+    uint64_t bits = 0;
+    uint64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        uint64_t start = x_shift + static_cast<uint32_t>(runs[i].x) - picture_start_;
+        uint64_t length = runs[i].length;
+        if (start / 64 != word || length >= 64) {
+            words[word] |= bits;
+            words[word + 1] |= carry;
+            bits = 0;
+            carry = 0;
+            for (; length >= 64; length -= 64, start += 64) {
+                words[start / 64] |= ~uint64_t{0} << (start % 64);
+                words[start / 64 + 1] |= (~uint64_t{0} >> 1) >> (63 - start % 64);
+            }
+            word = start / 64;
+        }
+        // Without a branch on whether the run reaches into the next word.
+        const uint64_t run = (uint64_t{1} << length) - 1;
+        bits |= run << (start % 64);
+        carry |= (run >> 1) >> (63 - start % 64);
+    }
+    words[word] |= bits;
+    words[word + 1] |= carry;
+}
+
+// Places the picture's cells box by box from left to right, each box's as one piece, and clears
+// it.
+bool CellPlacer::place_picture(uint32_t line) {
+    if (picture_end_ == 0) {
+        return true;
+    }
+    uint64_t* const words = picture_.data();
+    const uint64_t last_word = (picture_end_ - 1) / 64;
+    for (uint64_t word = 0; word <= last_word; ++word) {
+        uint64_t bits = words[word];
+        words[word] = 0;
+        for (uint32_t byte = 0; bits != 0; ++byte, bits >>= 8) {
+            const auto columns = static_cast<uint8_t>(bits);
+            if (columns == 0) {
+                continue;
+            }
+            const uint32_t at =
+                band_box(picture_start_ + static_cast<uint32_t>(word * 64 + byte * 8), line);
+            if (failed_) {
+                std::fill(picture_.begin(), picture_.end(), 0);
+                return false;
+            }
+            boxes_[at].cells |= uint64_t{columns} << (8 * row_);
+            pieces_.push_back({at, row_, columns});
+        }
+    }
+    words[last_word + 1] = 0;
     return true;
 }
 

@@ -55,6 +55,9 @@ class CellPlacer {
         uint8_t columns;
     };
 
+    bool fits_picture(uint32_t x_shift, const LiveRun* runs, std::size_t count);
+    void draw_runs(uint32_t x_shift, const LiveRun* runs, std::size_t count);
+    bool place_picture(uint32_t line);
     bool enter_row(uint32_t y);
     bool add_run(uint32_t column, uint64_t length, uint32_t line);
     void commit_pending();
@@ -66,6 +69,13 @@ class CellPlacer {
     std::vector<BandBox> boxes_;  // in the order a cell of theirs first came
     std::vector<Piece> pieces_;
     std::vector<uint32_t> slots_;  // 1 + the band box, by a hash of the origin; 0 = free
+    // The cells of place_runs's runs, a bit a column from picture_start_ on (a multiple of 64),
+    // up to picture_end_ columns, so that a row's boxes are taken without a branch on which box
+    // each run goes to. Clear between calls; a word more than the columns, for a run's end.
+    static constexpr uint64_t picture_columns = 32768;
+    std::vector<uint64_t> picture_;
+    uint32_t picture_start_ = 0;
+    uint64_t picture_end_ = 0;
     uint32_t last_box_ = 0;        // the band box the last piece went to, for runs side by side
     // The cells of row row_ of band box pending_box_ gathered from the runs since it was taken,
     // still to be added to it and to pieces_ as one piece; 0: none.

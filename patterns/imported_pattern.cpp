@@ -44,6 +44,15 @@ bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t
                       std::string_view live, std::string_view what_rows_hold, ImportSink& sink,
                       PatternReadError& error) {
     const auto is_live = [live](char c) { return live.find(c) != std::string_view::npos; };
+    // The row's runs go to the sink in stretches, all of them before any fault after them.
+    constexpr std::size_t stretch = 64;
+    LiveRun runs[stretch];
+    std::size_t run_count = 0;
+    const auto hand_over = [&] {
+        const std::size_t count = run_count;
+        run_count = 0;
+        return count == 0 || sink.live_runs(y, runs, count, number);
+    };
     std::size_t column = 0;
     while (column < line.size()) {
         const char c = line[column];
@@ -54,18 +63,19 @@ bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t
             while (column < line.size() && is_live(line[column])) {
                 ++column;
             }
-            if (!sink.live_run(x + static_cast<int64_t>(first), y, column - first, number)) {
+            runs[run_count++] = {x + static_cast<int64_t>(first), column - first};
+            if (run_count == stretch && !hand_over()) {
                 return false;
             }
         } else if (without_leading_blanks(line.substr(column)).empty()) {
             break;
         } else {
-            return refuse(error, PatternReadFailure::malformed, number,
-                          "unexpected " + quoted_excerpt(line.substr(column, 1)) + " " +
-                              std::string(what_rows_hold));
+            return hand_over() && refuse(error, PatternReadFailure::malformed, number,
+                                         "unexpected " + quoted_excerpt(line.substr(column, 1)) +
+                                             " " + std::string(what_rows_hold));
         }
     }
-    return true;
+    return hand_over();
 }
 
 std::string larger_than_plane(bool taller) {

@@ -1,5 +1,6 @@
 #include "patterns/load_pattern.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -27,6 +28,30 @@ class MeasuringSink final : public ImportSink {
     }
 
     bool live_runs(int64_t y, const LiveRun* runs, std::size_t count, uint32_t line) override {
+        // The counts and the bounds only grow: when the row's runs end within the limits, each
+        // of them did. Else they are taken one by one, to find the one that is refused.
+        uint64_t cells = 0;
+        int64_t first = std::numeric_limits<int64_t>::max();
+        int64_t last = std::numeric_limits<int64_t>::min();
+        for (std::size_t i = 0; i < count; ++i) {
+            cells += runs[i].length;
+            first = std::min(first, runs[i].x);
+            last = std::max(last, runs[i].x + static_cast<int64_t>(runs[i].length) - 1);
+        }
+        const int64_t min_x = std::min(min_x_, first);
+        const int64_t max_x = std::max(max_x_, last);
+        const int64_t min_y = std::min(min_y_, y);
+        const int64_t max_y = std::max(max_y_, y);
+        if (count != 0 && cells <= max_cells_ - cells_ &&
+            static_cast<uint64_t>(max_x - min_x) < plane_cells &&
+            static_cast<uint64_t>(max_y - min_y) < plane_cells) {
+            cells_ += cells;
+            min_x_ = min_x;
+            max_x_ = max_x;
+            min_y_ = min_y;
+            max_y_ = max_y;
+            return true;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             if (!take(runs[i].x, y, runs[i].length, line)) {
                 return false;

@@ -14,7 +14,7 @@
 namespace morvel::testing {
 namespace {
 
-struct LiveRun {
+struct PlacedRun {
     uint32_t x;
     uint32_t y;
     uint64_t length;
@@ -23,7 +23,7 @@ struct LiveRun {
 struct PlacerCase {
     const char* name;
     std::vector<Cell> live_before;  // set cell by cell before the runs
-    std::vector<LiveRun> runs;      // run i comes from line i + 1
+    std::vector<PlacedRun> runs;    // run i comes from line i + 1
 };
 
 void PrintTo(const PlacerCase& row, std::ostream* out) {
@@ -116,25 +116,54 @@ class CellPlacerTest : public PatternTest, public ::testing::WithParamInterface<
         return uint64_t{box->cells[0]} | uint64_t{box->cells[1]} << 32;
     }
 
+    // The line of run i: i + 1, or with `in_rows` the line of the first of the runs next to it
+    // on its row, which the reader hands over as one.
+    static uint32_t line_of(const PlacerCase& row, uint32_t i, bool in_rows) {
+        uint32_t first = i;
+        while (in_rows && first > 0 && row.runs[first - 1].y == row.runs[i].y) {
+            --first;
+        }
+        return first + 1;
+    }
+
     // set_cell on every cell in turn, as the readers placed cells before.
-    Outcome cell_by_cell(const PlacerCase& row, const Shortage& shortage) {
+    Outcome cell_by_cell(const PlacerCase& row, const Shortage& shortage, bool in_rows = false) {
         prepare(row, shortage);
         for (uint32_t i = 0; i < row.runs.size(); ++i) {
-            const LiveRun& run = row.runs[i];
+            const PlacedRun& run = row.runs[i];
             for (uint64_t k = 0; k < run.length; ++k) {
                 if (set_cell(run.x + static_cast<uint32_t>(k), run.y) != 0) {
-                    return outcome(false, i + 1);
+                    return outcome(false, line_of(row, i, in_rows));
                 }
             }
         }
         return outcome(true, 0);
     }
 
+    // The runs next to each other on a row in one call, as the RLE reader hands them over.
+    Outcome row_by_row(const PlacerCase& row, const Shortage& shortage) {
+        prepare(row, shortage);
+        CellPlacer placer;
+        for (uint32_t first = 0; first < row.runs.size();) {
+            std::vector<LiveRun> runs;
+            uint32_t end = first;
+            for (; end < row.runs.size() && row.runs[end].y == row.runs[first].y; ++end) {
+                runs.push_back({row.runs[end].x, row.runs[end].length});
+            }
+            if (!placer.place_runs(row.runs[first].y, 0, runs.data(), runs.size(), first + 1)) {
+                return outcome(false, placer.failure_line());
+            }
+            first = end;
+        }
+        const bool placed = placer.finish();
+        return outcome(placed, placed ? 0 : placer.failure_line());
+    }
+
     Outcome box_by_box(const PlacerCase& row, const Shortage& shortage) {
         prepare(row, shortage);
         CellPlacer placer;
         for (uint32_t i = 0; i < row.runs.size(); ++i) {
-            const LiveRun& run = row.runs[i];
+            const PlacedRun& run = row.runs[i];
             if (!placer.place_run(run.x, run.y, run.length, i + 1)) {
                 return outcome(false, placer.failure_line());
             }
@@ -149,6 +178,8 @@ class CellPlacerTest : public PatternTest, public ::testing::WithParamInterface<
         const Outcome placed = box_by_box(GetParam(), shortage);
         EXPECT_EQ(expected.plane_fault, "") << what;
         EXPECT_EQ(placed, expected) << what;
+        EXPECT_EQ(row_by_row(GetParam(), shortage), cell_by_cell(GetParam(), shortage, true))
+            << what << ", a row's runs at once";
         return !expected.placed;
     }
 };
@@ -157,6 +188,7 @@ TEST_P(CellPlacerTest, LeavesThePlaneAsSetCellOnEveryCellDoes) {
     const Outcome whole = cell_by_cell(GetParam(), Shortage{});
     ASSERT_TRUE(whole.placed);
     EXPECT_EQ(box_by_box(GetParam(), Shortage{}), whole);
+    EXPECT_EQ(row_by_row(GetParam(), Shortage{}), whole);
 }
 
 TEST_P(CellPlacerTest, ARecordThatCannotBeHadStopsAtTheSameCell) {
@@ -197,8 +229,8 @@ TEST_P(CellPlacerTest, AHeapThatFailsStopsAtTheSameCell) {
     EXPECT_GT(stopped, 0u);
 }
 
-std::vector<LiveRun> scattered_cells() {
-    std::vector<LiveRun> runs;
+std::vector<PlacedRun> scattered_cells() {
+    std::vector<PlacedRun> runs;
     uint32_t seed = 12345;
     for (int i = 0; i < 150; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -210,8 +242,8 @@ std::vector<LiveRun> scattered_cells() {
 }
 
 // Rows of runs left to right, a soup's, over three bands of 80 boxes.
-std::vector<LiveRun> soup_rows() {
-    std::vector<LiveRun> runs;
+std::vector<PlacedRun> soup_rows() {
+    std::vector<PlacedRun> runs;
     uint32_t seed = 999;
     for (uint32_t y = 0; y < 24; ++y) {
         for (uint32_t x = 0; x < 640;) {
@@ -244,6 +276,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3, 3, 4}, {1, 3, 4}, {3, 3, 1}, {0, 20, 5}, {2, 3, 10}, {0, 20, 1}}},
         PlacerCase{"ScatteredSingleCells", {}, scattered_cells()},
         PlacerCase{"SoupRows", {}, soup_rows()},
+        // Runs of a row too far apart to be drawn together, and runs over many words.
+        PlacerCase{"FarApartInARow",
+                   {},
+                   {{0, 5, 1},
+                    {40000, 5, 3},
+                    {40010, 5, 100},
+                    {100000, 5, 1},
+                    {3, 9, 200},
+                    {250, 9, 64},
+                    {330, 9, 129},
+                    {20, 17, 1},
+                    {4, 17, 1}}},
         PlacerCase{"OnLiveCells",
                    {{4, 4}, {9, 1}, {100, 100}, {203, 3}},
                    {{0, 4, 10}, {96, 100, 8}, {200, 3, 3}, {9, 1, 1}, {0, 300, 8 * 70}}},

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "the run count \"3\" has nothing to repeat"},
         RefusalCase{"rle_too_many_cells.rle", PatternReadFailure::too_many_cells, 3,
                     "more than 1000 live cells"},
+        // The cells before a fault on the same line are counted first.
+        RefusalCase{"plaintext_too_many_cells_then_bad_character.cells",
+                    PatternReadFailure::too_many_cells, 3, "more than 1000 live cells"},
         RefusalCase{"plaintext_bad_character.cells", PatternReadFailure::malformed, 3,
                     "unexpected \"x\" in a row of the picture (\".\" is a dead cell, \"O\" a "
                     "live one)"},
