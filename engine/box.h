@@ -22,8 +22,9 @@ namespace morvel {
 //   bytes  64..127  the links: neighbours (a cache: null when not yet looked up), list, hash
 // The step keeps its own copy of every box's cells, old cells, empty steps and links
 // (step_mirror.h) and computes from that copy: it writes a record's first line only where one of
-// those three fields changes, and reads a record only when the box was edited (below) or its
-// edge cells lack a linked neighbour. How the step computes is described in README.md and
+// those three fields changes (a run of steps, generation_steps, writes them once at its end
+// instead), and reads a record only when the box was edited (below) or its edge cells lack a
+// linked neighbour. How the step computes is described in README.md and
 // generation_step.cpp.
 struct alignas(64) Box {
     uint32_t x;

@@ -33,9 +33,11 @@
 //              first, in any order, and only the creations in list order;
 //   next state in mirror index order: each box's next cells, bit-sliced from its own cells and
 //              its eight neighbours' in the mirror (next_cells.h, next_state_pass.h), stored into
-//              its record where they, the old cells or the empty steps change; the boxes whose
-//              next cells lack a linked neighbour make the next step's link list, the boxes due
-//              for release are listed. The mirror's two cell arrays then swap;
+//              its record where they, the old cells or the empty steps change (inside a run of
+//              steps not at all: the run writes every record back after its last step, a
+//              released box's before its release); the boxes whose next cells lack a linked
+//              neighbour make the next step's link list, the boxes due for release are listed.
+//              The mirror's two cell arrays then swap;
 //   release    the listed boxes in list order, so the free list comes out the same; each release
 //              lists the boxes around it that lose a link they need.
 // What makes this the plain step's result: after the link pass every box that holds a live cell
@@ -47,10 +49,11 @@
 // boxes the plain step's first pass would have to look up or create neighbours for, because a
 // box's need for a link changes only with its cells (in the next-state pass and in noted edits)
 // and with its links (lost only in releases), and each of those places lists the box. The
-// mirror equals the records between steps because the step writes both and every other writer
-// notes its edit; step_mirror_fault checks all of it, and the Debug build runs it before and
-// after every step. No count accumulators are used: they stay zero, also after a failed
-// allocation.
+// mirror equals the records between steps because the step writes both (a run of steps writes
+// the records once, after its last step) and every other writer notes its edit;
+// step_mirror_fault checks all of it, and the Debug build runs it before and after every step
+// (between the steps of a run without the records' cells, which are behind until the run ends).
+// No count accumulators are used: they stay zero, also after a failed allocation.
 
 namespace morvel {
 
@@ -112,12 +115,12 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     }
 }
 
-// Releases a box due for release. Inside a run of steps its record is first brought up to date
-// if it is behind, so that the free record holds what the plain step leaves in it.
-[[gnu::always_inline]] inline void release_listed_box(StepMirror& m, uint32_t index) {
+// Releases a box due for release. Inside a run of steps its record is first brought up to date,
+// so that the free record holds what the plain step leaves in it.
+[[gnu::always_inline]] inline void release_listed_box(const StepMirror& m, uint32_t index,
+                                                      RecordStores stores) {
     Box* const box = m.records[index];
-    if (m.records_behind[index] != 0) {
-        m.records_behind[index] = 0;
+    if (stores == RecordStores::deferred) {
         write_back_record(m, index, box);
     }
     release_box(box);
@@ -127,7 +130,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
 // (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records,
 // an index slot and the mirror entries of up to eight boxes, so the mirror entries and records of
 // the boxes some places ahead are loaded early, and then what they will write.
-[[gnu::noinline]] void release_listed(uint32_t count) {
+[[gnu::noinline]] void release_listed(uint32_t count, RecordStores stores) {
     StepMirror& m = step_mirror;
     uint32_t* const listed = m.visits + (m.capacity - count);
     sort_into_list_order(listed, count);
@@ -139,7 +142,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
                 const Box* box = m.records[listed[i + slots_ahead]];
                 box_index_prefetch_run(box->x, box->y);
             }
-            release_listed_box(m, listed[i]);
+            release_listed_box(m, listed[i], stores);
         }
         return;
     }
@@ -159,7 +162,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
             prefetch_release(m.records[listed[i + neighbours_ahead]]);
             prefetch_release_neighbours(m, listed[i + neighbours_ahead]);
         }
-        release_listed_box(m, listed[i]);
+        release_listed_box(m, listed[i], stores);
     }
 }
 
@@ -186,15 +189,16 @@ void check_mirror(PendingEdits pending) {
 }
 #endif
 
-// Every record marked behind brought up to date.
+// Every record in use brought up to date.
 void write_back_all_records() {
     write_back_records(step_mirror, 1, step_mirror.used + 1);
 }
 
 // One generation; false when a box could not be allocated, which is reported, and the step
-// abandoned. With RecordStores::deferred the records whose fields change are only marked behind;
-// on a failure they are all brought up to date before it is reported (the report may show a
-// window, which may draw the plane).
+// abandoned. With RecordStores::deferred the next-state pass leaves the records behind the
+// mirror; a released box's record is written back before its release, and on a failure every
+// record before the failure is reported (the report may show a window, which may draw the
+// plane).
 bool step_once(RecordStores stores) {
     cell_count = 0;
     ++generation_count;
@@ -230,7 +234,7 @@ bool step_once(RecordStores stores) {
     std::swap(step_mirror.cells, step_mirror.old_cells);
     cell_count = totals.cells;
     if (totals.released != 0) {
-        release_listed(totals.released);
+        release_listed(totals.released, stores);
     }
 #ifndef NDEBUG
     check_mirror(stores == RecordStores::deferred ? PendingEdits::records_behind
@@ -251,6 +255,9 @@ void generation_step() {
 }
 
 uint32_t generation_steps(uint32_t count) {
+    // One generation stores into the records as it goes: writing every record back after it
+    // made single steps 4-9 % slower (acorn, Lidka, the glider gun, the 1024 x 1024 soup), while
+    // runs of two already gain or break even.
     if (count <= 1) {
         if (count == 1) {
             generation_step();

@@ -131,14 +131,6 @@ struct BoxByBox {
         std::memcpy(at, &bytes, sizeof bytes);
     }
 
-    // Sets the bytes of the lanes of the set to 1, leaving the others.
-    [[gnu::always_inline]] static inline void mark_bytes(uint8_t* at, Four lanes) {
-        Lanes<4>::Bytes bytes;
-        std::memcpy(&bytes, at, sizeof bytes);
-        bytes |= __builtin_convertvector(lanes, Lanes<4>::Bytes) & 1;
-        std::memcpy(at, &bytes, sizeof bytes);
-    }
-
     // Whether any lane is in `store` (bit 0), `lacking` (bit 1) or `due` (bit 2): one reduction
     // of the four lanes for the three.
     [[gnu::always_inline]] static inline unsigned summary(Four store, Four lacking, Four due) {
@@ -264,11 +256,6 @@ constexpr std::array<uint64_t, 256> cells_needing_missing = [] {
                      _mm_maskz_set1_epi8(static_cast<__mmask16>(bits), static_cast<char>(byte)));
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void mark_bytes_avx512(uint8_t* at,
-                                                                           unsigned bits) {
-    _mm_mask_storeu_epi8(at, static_cast<__mmask16>(bits), _mm_set1_epi8(1));
-}
-
 // Eight boxes at a time, a set of lanes a bit per lane (bit k for lane k); the last group of four
 // of a range, if the range has an odd number of groups, takes the four-box form.
 struct Avx512 {
@@ -301,9 +288,6 @@ struct Avx512 {
     [[gnu::always_inline]] static inline void store_bytes(uint8_t* at, unsigned lanes,
                                                           uint8_t byte) {
         store_bytes_avx512(at, lanes, byte);
-    }
-    [[gnu::always_inline]] static inline void mark_bytes(uint8_t* at, unsigned lanes) {
-        mark_bytes_avx512(at, lanes);
     }
     [[gnu::always_inline]] static inline unsigned summary(unsigned store, unsigned lacking,
                                                           unsigned due) {
@@ -340,8 +324,8 @@ using Totals = NextStateGroupTotals;
 // `links`, those due for release down from `released_end`. The arrays and the counts are plain
 // locals, restrict where written: the stores into the records and the marks (a byte array, which
 // may alias anything) would otherwise make the compiler reload every array and count after each
-// store. With RecordStores::deferred the records are not written: the boxes whose record would
-// have been written are marked in m.records_behind instead.
+// store. With RecordStores::deferred the records are not written, and what would decide the
+// stores is not computed.
 template <bool life, unsigned width, typename Form, RecordStores stores>
 [[gnu::always_inline]] inline Totals compute_range(const StepMirror& m, const GroupRange& range,
                                                    const NextCellsRule& rule, uint32_t count_mask,
@@ -353,7 +337,6 @@ template <bool life, unsigned width, typename Form, RecordStores stores>
     Box* const* __restrict records = m.records;
     uint32_t* __restrict empty_steps = m.empty_steps;
     uint8_t* __restrict marks = m.marks;
-    uint8_t* __restrict behind = m.records_behind;
     const uint8_t* __restrict missing = m.missing;
     uint32_t* __restrict linking = range.links;
     uint32_t* __restrict release_top = range.released_end;
@@ -393,14 +376,7 @@ template <bool life, unsigned width, typename Form, RecordStores stores>
         const auto lacking = Form::lacking_lanes(next, missing + index) & in_use;
         Form::store_bytes(marks + index, lacking, linking_mark);
         const unsigned any = Form::summary(store, lacking, due);
-        if constexpr (stores == RecordStores::deferred) {
-            // The records are brought up to date once the run's last step is done: a box marked
-            // here stays marked through the later steps, which may leave it unchanged.
-            // The indices without a box count their empty steps too, but have no record.
-            if ((any & 1) != 0) {
-                Form::mark_bytes(behind + index, store & in_use);
-            }
-        } else if ((any & 1) != 0) {
+        if (stores == RecordStores::through && (any & 1) != 0) {
             const auto store_quarter = [&]<unsigned q>() {
                 if (Form::quarter_stores(store, q) == 0) {
                     return;
@@ -554,25 +530,10 @@ NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCell
     return {totals.cells, totals.released_count};
 }
 
-void write_back_records(StepMirror& m, uint32_t first, uint32_t end) {
-    uint8_t* const behind = m.records_behind;
-    uint32_t index = first;
-    // Eight marks at a time: after a short run most are clear.
-    for (; index < end; ++index) {
-        if (index % 8 == 0 && index + 8 <= end) {
-            uint64_t eight;
-            std::memcpy(&eight, behind + index, sizeof eight);
-            if (eight == 0) {
-                index += 7;
-                continue;
-            }
-        }
-        if (behind[index] == 0) {
-            continue;
-        }
-        behind[index] = 0;
-        Box* const box = m.records[index];
-        if (box != nullptr) {
+void write_back_records(const StepMirror& m, uint32_t first, uint32_t end) {
+    Box* const* const records = m.records;
+    for (uint32_t index = first; index < end; ++index) {
+        if (Box* const box = records[index]; box != nullptr) {
             write_back_record(m, index, box);
         }
     }

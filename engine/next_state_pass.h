@@ -1,7 +1,7 @@
 #pragma once
 // The step's next-state pass: every box's next cells from the mirror's cells and links alone,
-// written back into the records where they changed, and the lists of the next step made on the
-// way.
+// written back into the records where they changed (or, inside a run of steps, left for the run
+// to write back at its end), and the lists of the next step made on the way.
 
 #include <cstdint>
 
@@ -21,8 +21,8 @@ NextStateForm widest_next_state_form();
 // The form the pass takes from now on, at most the widest (so that the tests run each).
 void use_next_state_form(NextStateForm form);
 
-// Whether the pass stores into the records what changed, or only marks those records behind
-// (StepMirror::records_behind), for a run of steps that brings them up to date at its end.
+// Whether the pass stores into the records what changed, or leaves the records alone, for a run
+// of steps that writes them all back at its end.
 enum class RecordStores : uint8_t { through, deferred };
 
 struct NextStateTotals {
@@ -33,8 +33,8 @@ struct NextStateTotals {
 // For every mirror index 1..last, in groups of four (the mirror has room for the last group):
 // computes the next cells from m.cells and the links into m.old_cells, updates the mirror's
 // empty steps, and stores the old cells, cells and empty steps into the records of a group when
-// any of them changes for any box of the group (with RecordStores::deferred, marks the boxes of
-// the group whose fields changed in m.records_behind instead). A box in use whose next cells
+// any of them changes for any box of the group (with RecordStores::deferred, stores nothing into
+// the records). A box in use whose next cells
 // lack a link goes on the link list, which is made anew (m.link_count, the marks); a box due for
 // release is listed at the top of m.visits, the last one at m.visits[m.capacity - 1]. Indices not
 // in use compute 0 from their empty entries. Eight boxes at a time with AVX-512 where the
@@ -63,9 +63,9 @@ NextStateGroupTotals compute_next_state_groups(const StepMirror& m, const GroupR
 NextStateTotals compute_next_states(StepMirror& m, uint32_t last, const NextCellsRule& rule,
                                     bool counting, uint32_t empty_limit, RecordStores stores);
 
-// Brings the records of the mirror indices first .. end-1 that are marked behind up to the
-// mirror's cells, old cells and empty steps, and clears their marks. Ranges that do not overlap
-// may be written back at once on different threads.
-void write_back_records(StepMirror& m, uint32_t first, uint32_t end);
+// Brings the records of the boxes at mirror indices first .. end-1 up to the mirror's cells, old
+// cells and empty steps. Ranges that do not overlap may be written back at once on different
+// threads.
+void write_back_records(const StepMirror& m, uint32_t first, uint32_t end);
 
 }  // namespace morvel

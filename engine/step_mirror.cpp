@@ -81,7 +81,6 @@ void for_each_array(StepMirror& m, F&& f) {
     f(m.records);
     f(m.order_position);
     f(m.marks);
-    f(m.records_behind);
     f(m.edited);
     f(m.visits);
     f(m.order);
@@ -362,7 +361,6 @@ void renumber_mirror() {
                          new_index[corners.down_left], new_index[corners.down_right]};
         m.missing[to] = m.missing[index];
         m.marks[to] = m.marks[index];
-        m.records_behind[to] = m.records_behind[index];
         m.records[to] = box;
         box->mirror_index = to;
     }
@@ -372,7 +370,6 @@ void renumber_mirror() {
         m.corners[index] = Corners{};
         m.records[index] = nullptr;
         m.marks[index] = 0;
-        m.records_behind[index] = 0;
     }
     for (uint32_t i = 0; i < m.order_size; ++i) {
         m.order[i] = new_index[m.order[i]];

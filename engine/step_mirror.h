@@ -12,10 +12,10 @@
 //
 // The mirror is a set of parallel arrays (one field of every box per array): the next-state pass
 // reads the cells and links of nine boxes per box, and packed arrays keep those few bytes per box
-// in cache where whole records would not fit. Per index they hold 79 bytes and a bit (cells 8,
-// old cells 8, empty steps 4, links 16, corners 16, missing links 1, marks 1, records behind 1,
-// record 8, order position 4, order 4, edited list 4, visits 4, one bit of order_bits); the
-// next-state pass walks 62 of them.
+// in cache where whole records would not fit. Per index they hold 78 bytes and a bit (cells 8,
+// old cells 8, empty steps 4, links 16, corners 16, missing links 1, marks 1, record 8, order
+// position 4, order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass walks
+// 62 of them.
 //
 // The corners. The next-state pass takes a box's diagonal neighbours to be the side neighbours of
 // its upper and lower neighbours (none where the upper or lower one is missing). Reached through
@@ -26,8 +26,8 @@
 // What keeps the mirror equal to the records between steps:
 //   - the step writes both (the next-state pass computes from the mirror and stores into a
 //     record only the fields that changed; inside a run of several steps, generation_steps, it
-//     only marks those records behind, and the run brings the marked ones up to date before it
-//     returns, before a marked box is released and before it reports a failure);
+//     stores nothing, and the run writes every record in use back before it returns, each
+//     released box's before its release and all of them before it reports a failure);
 //   - creation and release update the mirror themselves (create_box, release_box);
 //   - every other write to a record's cells, old cells or empty steps is followed by
 //     note_box_edited (box.h), which lists the box; the next step first copies the listed
@@ -85,10 +85,6 @@ struct StepMirror {
     uint32_t* order_position = nullptr;  // where the box stands in `order`; for an index without
                                          // a box, the next index of the free stack
     uint8_t* marks = nullptr;            // edited_mark, linking_mark, linked_*_mark
-    // 1 where the record's cells, old cells or empty_gens may be behind the mirror's: set by the
-    // next-state pass inside a run of steps, cleared when the record is brought up to date
-    // (write_back_records); all 0 outside generation_steps.
-    uint8_t* records_behind = nullptr;
     uint32_t* edited = nullptr;          // the edited list: boxes noted since the last step;
                                          // once taken in, scratch of renumber_mirror and the
                                          // link pass
@@ -199,9 +195,9 @@ void release_mirror();
 // Before a step (PendingEdits::noted) the boxes on the edited list may differ, and a record's old
 // cells may differ wherever the step would store them anyway (the mirror's old cells differ from
 // its cells): what is found then is a write the step would miss. Between the steps of a run
-// (PendingEdits::records_behind) it is checked as right after a step, except the cells, old cells
-// and empty steps of the records marked behind. Returns "" when all hold, otherwise what is wrong.
-// Allocates nothing.
+// (PendingEdits::records_behind) it is checked as right after a step, except the records' cells,
+// old cells and empty steps, which the run writes back at its end. Returns "" when all hold,
+// otherwise what is wrong. Allocates nothing.
 enum class PendingEdits { none, noted, records_behind };
 std::string step_mirror_fault(PendingEdits pending = PendingEdits::none);
 

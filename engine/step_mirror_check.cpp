@@ -46,9 +46,7 @@ std::string step_mirror_fault(PendingEdits pending) {
         if (m.missing[index] != missing_links(m, index)) {
             return "a box's missing links are out of date";
         }
-        const bool record_behind =
-            pending == PendingEdits::records_behind && m.records_behind[index] != 0;
-        if ((m.marks[index] & edited_mark) == 0 && !record_behind) {
+        if ((m.marks[index] & edited_mark) == 0 && pending != PendingEdits::records_behind) {
             if (m.cells[index] != box_cells(listed)) {
                 return "mirror cells differ from the record";
             }
@@ -82,9 +80,6 @@ std::string step_mirror_fault(PendingEdits pending) {
         marked_edited += (m.marks[index] & edited_mark) != 0 ? 1 : 0;
         if ((m.marks[index] & (linked_right_mark | linked_down_mark)) != 0) {
             return "a mark of the link pass was left set";
-        }
-        if (pending != PendingEdits::records_behind && m.records_behind[index] != 0) {
-            return "a record is marked behind outside a run of steps";
         }
     }
     if (in_use != 0) {

@@ -85,6 +85,8 @@ class DifferentialStepTest : public PlaneTest {
     // The lengths of the runs of generations stepped at once, over and over; empty for one
     // generation_step call a generation. Edits are made only before each run.
     std::vector<uint32_t> run_lengths;
+    // Whether the engine's step is running, not the reference's.
+    bool engine_stepping = false;
 
     // A fresh plane as plane_init and the program's start leave it.
     void restart_plane() {
@@ -151,7 +153,9 @@ class DifferentialStepTest : public PlaneTest {
                     break;
                 }
             }
+            engine_stepping = engine;
             const uint32_t taken = engine ? engine_steps(length) : reference_steps(length);
+            engine_stepping = false;
             snapshots.push_back(take_snapshot(ui.calls));
             if (engine) {
                 const std::string fault = step_mirror_fault();
@@ -630,31 +634,54 @@ class AllocationFailureDifferentialTest : public DifferentialStepTest {
     }
 };
 
-// A run of several generations runs out of records at each allocation it makes in turn, with
-// records behind from the run's earlier steps: the free records are first taken by empty boxes
-// far from the pattern, then k more records may be allocated, for every k up to what the run
-// allocates when nothing fails.
+// A run of several generations runs out of records at each creation in turn, with the records
+// left behind by the run's earlier steps: the free records are first taken by empty boxes far
+// from the pattern (released only after the run), then k more records may be allocated, for every
+// k up to the records the run takes when nothing fails.
 TEST_F(AllocationFailureDifferentialTest, AtEveryCreationInsideARun) {
-    const auto setup = [] { set_cells(acorn, centre, centre); };
-    constexpr int first = 40;
-    constexpr uint32_t length = 7;
-    restart_plane();
-    setup();
-    for (int g = 1; g < first; ++g) {
-        reference_generation_step();
+    // Seeds (B2/S) spreads at the speed of light: by the run, boxes are made at every step.
+    const auto setup = [] {
+        set_rule(0x04, 0);
+        for (uint32_t i = 0; i < 3; ++i) {
+            set_soup(centre + 200 * i, centre, 8, 8, 0.3, 2);
+        }
+    };
+    constexpr int first = 12;
+    constexpr uint32_t length = 6;
+    // The records the run takes beyond the free ones: the least k with which it does not fail.
+    const auto fails_with = [&](uint32_t k) {
+        restart_plane();
+        setup();
+        for (int g = 1; g < first; ++g) {
+            reference_generation_step();
+        }
+        take_free_records();
+        set_box_record_limit(box_records_allocated() + k);
+        for (uint32_t g = 0; g < length; ++g) {
+            reference_generation_step();
+        }
+        set_box_record_limit(unlimited_box_records);
+        return !ui.calls.empty();
+    };
+    uint32_t taken = 0;
+    while (taken < 1000 && fails_with(taken)) {
+        ++taken;
     }
-    take_free_records();
-    const uint32_t allocated = box_records_allocated();
-    for (uint32_t g = 0; g < length; ++g) {
-        reference_generation_step();
-    }
-    const uint32_t allocations = box_records_allocated() - allocated;
-    ASSERT_GT(allocations, 1u);
-    for (uint32_t k = 0; k <= allocations; ++k) {
+    ASSERT_GT(taken, 4u);
+    ASSERT_LT(taken, 1000u);
+    // While the failure is shown, the records are what the step leaves: a window behind the
+    // message may draw them.
+    std::vector<std::string> faults_when_shown;
+    ui.on_message_box = [this, &faults_when_shown] {
+        if (engine_stepping) {
+            faults_when_shown.push_back(step_mirror_fault());
+        }
+    };
+    for (uint32_t k = 0; k <= taken; ++k) {
         run_lengths.assign(first - 1, 1);
         run_lengths.push_back(length);
         run_lengths.resize(run_lengths.size() + 12, 1);
-        expect_same_stepping({"acorn, a run failing after " + std::to_string(k) + " allocations",
+        expect_same_stepping({"Seeds, a run failing after " + std::to_string(k) + " new records",
                               setup, first + static_cast<int>(length) + 12, [k](int at) {
                                   if (at == first) {
                                       take_free_records();
@@ -664,9 +691,13 @@ TEST_F(AllocationFailureDifferentialTest, AtEveryCreationInsideARun) {
                                   }
                               }});
         if (HasFatalFailure()) {
-            return;
+            break;
         }
     }
+    ui.on_message_box = nullptr;
+    EXPECT_GE(faults_when_shown.size(), taken);
+    EXPECT_EQ(std::count(faults_when_shown.begin(), faults_when_shown.end(), ""),
+              static_cast<std::ptrdiff_t>(faults_when_shown.size()));
 }
 
 TEST_F(AllocationFailureDifferentialTest, AtEveryCreationOfASoupStep) {

@@ -39,6 +39,9 @@ void RecordingEngineUi::message_box(const UiWindow* owner, const char* text, con
     calls.push_back(std::string("message_box owner=") +
                     (owner != nullptr ? window_name(*owner) : "none") + " icon=" + icon_name(icon) +
                     " caption=" + caption + " text=" + text);
+    if (on_message_box) {
+        on_message_box();
+    }
 }
 
 void RecordingEngineUi::repaint(UiWindow window) {

@@ -2,6 +2,7 @@
 // An EngineUi for tests: records every call, in order, as one line of text, and throws
 // ProgramExit from exit_program so that a test can observe the exit status.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class RecordingEngineUi final : public EngineUi {
     // "message_box owner=main icon=exclamation caption=Morvel text=create(): malloc error".
     std::vector<std::string> calls;
     bool boxes_view_open = false;
+    // Called from message_box once the call is recorded, to look at the plane while a message
+    // is shown.
+    std::function<void()> on_message_box;
 
     void send_command(UiWindow window, unsigned id) override;
     void message_box(const UiWindow* owner, const char* text, const char* caption,
