@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/box_index.h"
 #include "engine/life_plane.h"
 #include "patterns/cell_placer.h"
 #include "patterns/file_text.h"
@@ -24,6 +25,7 @@ class MeasuringSink final : public ImportSink {
         : max_cells_(max_cells), error_(error) {}
 
     bool live_run(int64_t x, int64_t y, uint64_t length, uint32_t line) override {
+        rows_in_order_ = false;  // cells in any order: no estimate of the boxes
         return take(x, y, length, line);
     }
 
@@ -42,6 +44,7 @@ class MeasuringSink final : public ImportSink {
         const int64_t max_x = std::max(max_x_, last);
         const int64_t min_y = std::min(min_y_, y);
         const int64_t max_y = std::max(max_y_, y);
+        count_box_rows(y, runs, count);
         if (count != 0 && cells <= max_cells_ - cells_ &&
             static_cast<uint64_t>(max_x - min_x) < plane_cells &&
             static_cast<uint64_t>(max_y - min_y) < plane_cells) {
@@ -61,11 +64,29 @@ class MeasuringSink final : public ImportSink {
     }
 
     uint64_t cells() const { return cells_; }
+    // About how many boxes the cells fill, for the box index's room: the rows of boxes the
+    // runs touch, a box with its cells on all eight rows, where the file gives its runs row by
+    // row. Placed at any offset the boxes are at least half as many: a box holds at most 16
+    // such rows of boxes, 8 rows of two boxes' columns. 0 for cells in any order.
+    uint64_t boxes_estimate() const { return rows_in_order_ ? std::min(box_rows_ / 8, cells_) : 0; }
     // The cell in the middle of the bounding box, rounded towards its top-left.
     int64_t middle_x() const { return cells_ == 0 ? 0 : min_x_ + (max_x_ - min_x_) / 2; }
     int64_t middle_y() const { return cells_ == 0 ? 0 : min_y_ + (max_y_ - min_y_) / 2; }
 
   private:
+    // The boxes' columns from the first run's on, not counting the box the row's last run
+    // ended in again.
+    void count_box_rows(int64_t y, const LiveRun* runs, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int64_t first = runs[i].x >> 3;
+            const int64_t last = (runs[i].x + static_cast<int64_t>(runs[i].length) - 1) >> 3;
+            const bool shared = y == last_row_ && first == last_box_column_;
+            box_rows_ += static_cast<uint64_t>(last - first + 1) - (shared ? 1 : 0);
+            last_row_ = y;
+            last_box_column_ = last;
+        }
+    }
+
     bool take(int64_t x, int64_t y, uint64_t length, uint32_t line) {
         if (length > max_cells_ - cells_) {
             error_.failure = PatternReadFailure::too_many_cells;
@@ -96,6 +117,10 @@ class MeasuringSink final : public ImportSink {
     int64_t min_y_ = std::numeric_limits<int64_t>::max();
     int64_t max_x_ = std::numeric_limits<int64_t>::min();
     int64_t max_y_ = std::numeric_limits<int64_t>::min();
+    bool rows_in_order_ = true;
+    uint64_t box_rows_ = 0;
+    int64_t last_row_ = std::numeric_limits<int64_t>::min();
+    int64_t last_box_column_ = 0;
 };
 
 // The placing: makes the cells live, the file's cell (middle_x, middle_y) on the offsets, a box
@@ -148,6 +173,9 @@ class PlacingSink final : public ImportSink {
     CellPlacer placer_;
 };
 
+// Below this many boxes the index is a heap block that grows cheaply.
+constexpr uint64_t least_boxes_reserved = 65536;
+
 using FormatReader = bool (*)(std::string_view, ImportedTexts&, ImportSink&, PatternReadError&);
 
 FormatReader reader_of(PatternFormat format) {
@@ -177,6 +205,7 @@ bool check(CheckedPattern& pattern, PatternReadError& error, const PatternReadLi
         return false;
     }
     pattern.cells = measure.cells();
+    pattern.boxes_estimate = measure.boxes_estimate();
     pattern.middle_x = measure.middle_x();
     pattern.middle_y = measure.middle_y();
     return true;
@@ -234,6 +263,14 @@ bool place(const CheckedPattern& pattern, uint32_t x_offset, uint32_t y_offset,
             }
             take_texts(pattern.lif.texts);
             return true;
+        }
+        // A big pattern's boxes get their room in the index at once, instead of growing it
+        // again and again as they come: each growth copies it and zeroes a new block, a third
+        // of the 4096 x 4096 soup's load. Without the room (the memory cannot be had), the
+        // index grows as boxes come.
+        if (pattern.boxes_estimate >= least_boxes_reserved) {
+            static_cast<void>(reserve_box_index(static_cast<uint32_t>(
+                std::min<uint64_t>(box_count + pattern.boxes_estimate, UINT32_MAX))));
         }
         PlacingSink placing(x_offset, y_offset, pattern.middle_x, pattern.middle_y, error, release);
         ImportedTexts unused;

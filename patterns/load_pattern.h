@@ -33,6 +33,7 @@ struct CheckedPattern {
     int64_t middle_x = 0;  // the other formats: the cell placed on the target, in the file's own
     int64_t middle_y = 0;  // coordinates
     uint64_t cells = 0;    // the other formats: the live cells given
+    uint64_t boxes_estimate = 0;  // the other formats: about how many boxes they fill
 };
 
 // Reads the file `path` (a regular file, or a pipe when `limits` accept one) and checks it.

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/box_index.h"
+#include "engine/life_plane.h"
 #include "engine/rule_tables.h"
 #include "patterns/load_pattern.h"
 #include "patterns/pattern_info.h"
@@ -302,6 +304,24 @@ TEST_F(PatternTest, HugeLiveRunIsRefusedByTheCellLimitWithoutPlacing) {
     EXPECT_EQ(load.error.failure, PatternReadFailure::too_many_cells);
     EXPECT_EQ(load.error.limit, PatternReadLimits().max_imported_cells);
     EXPECT_TRUE(live_cells().empty());
+}
+
+TEST_F(PatternTest, ABigPatternsBoxesHaveRoomInTheIndexAndNotMuchMore) {
+    // 1024 rows of 512 boxes, two runs in each box's row ("ob2o4b"): the rows of boxes the runs
+    // touch, counted once a box, give the boxes' number.
+    std::string text = "x = 4096, y = 1024\n";
+    for (int row = 0; row < 1024; ++row) {
+        for (int box = 0; box < 512; ++box) {
+            text += "ob2o4b";
+        }
+        text += row + 1 < 1024 ? "$\n" : "!\n";
+    }
+    PatternLoad load;
+    ASSERT_TRUE(load_pattern_text(text, "boxes.rle", X, Y, load));
+    EXPECT_EQ(cell_count, 3u * 512 * 1024);
+    EXPECT_GE(box_count, 512u * 128);
+    // The index holds up to 1.6 slots a box before it grows, twice as many once grown.
+    EXPECT_LE(box_index.slot_count, 3 * uint64_t{box_count});
 }
 
 TEST_F(PatternTest, FormatIsToldByContentNotByName) {
