@@ -43,7 +43,17 @@ bool refuse(PatternReadError& error, PatternReadFailure failure, uint32_t line,
 bool read_picture_row(std::string_view line, uint32_t number, int64_t x, int64_t y,
                       std::string_view live, std::string_view what_rows_hold, ImportSink& sink,
                       PatternReadError& error) {
-    const auto is_live = [live](char c) { return live.find(c) != std::string_view::npos; };
+    // The live characters as bits, looked up with a shift where a search of `live` would cost
+    // a call for each character.
+    uint64_t live_bits[4] = {0, 0, 0, 0};
+    for (const char c : live) {
+        const auto code = static_cast<unsigned char>(c);
+        live_bits[code >> 6] |= uint64_t{1} << (code & 63);
+    }
+    const auto is_live = [&live_bits](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return ((live_bits[code >> 6] >> (code & 63)) & 1) != 0;
+    };
     // The row's runs go to the sink in stretches, all of them before any fault after them.
     constexpr std::size_t stretch = 64;
     LiveRun runs[stretch];
