@@ -13,6 +13,14 @@
 #include <immintrin.h>
 #endif
 
+// The eight-box form's helpers pass 512-bit words and take their instruction sets from the
+// target function they are inlined into. GCC compiles that; clang wants every function that
+// passes such a word to name the instruction set itself, so a clang build (the fuzzers') goes
+// without the eight-box form and runs the four-box one.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
+#define MORVEL_EIGHT_BOX_FORM 1
+#endif
+
 namespace morvel {
 
 namespace {
@@ -170,7 +178,7 @@ struct BoxByBox {
     using Narrower = BoxByBox;
 };
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef MORVEL_EIGHT_BOX_FORM
 // The functions of the AVX2 and AVX-512 forms carry their processor's target and are inlined
 // once the pass they serve has been inlined into the function of that target.
 
@@ -448,7 +456,9 @@ template <RecordStores stores>
                ? compute_range<true, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit)
                : compute_range<false, 4, BoxByBox, stores>(m, range, rule, count_mask, empty_limit);
 }
+#endif
 
+#ifdef MORVEL_EIGHT_BOX_FORM
 template <RecordStores stores>
 [[gnu::target("avx512f,avx512dq,avx512bw,avx512vl,avx512vpopcntdq,avx2,popcnt"),
   gnu::flatten]] Totals
@@ -475,7 +485,11 @@ NextStateForm widest_form() {
             __builtin_cpu_supports("avx512vpopcntdq") == 0) {
             return NextStateForm::avx2;
         }
+#ifdef MORVEL_EIGHT_BOX_FORM
         return NextStateForm::avx512;
+#else
+        return NextStateForm::avx2;
+#endif
     }();
     return widest;
 #else
@@ -491,9 +505,11 @@ NextStateGroupTotals compute_in_form(const StepMirror& m, const GroupRange& rang
                                      const NextCellsRule& rule, uint32_t count_mask,
                                      uint32_t empty_limit) {
     switch (chosen_form) {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef MORVEL_EIGHT_BOX_FORM
         case NextStateForm::avx512:
             return compute_avx512<stores>(m, range, rule, count_mask, empty_limit);
+#endif
+#if defined(__x86_64__) || defined(__i386__)
         case NextStateForm::avx2:
             return compute_avx2<stores>(m, range, rule, count_mask, empty_limit);
 #endif
