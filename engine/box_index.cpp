@@ -9,7 +9,7 @@ namespace morvel {
 
 namespace {
 
-BoxIndexSlot no_entries[1] = {{0, nullptr}};
+BoxIndexSlot no_entries[1] = {{0, 0, 0}};
 
 uint64_t next_slot(uint64_t at, uint64_t slot_count) {
     return at + 1 == slot_count ? 0 : at + 1;
@@ -63,12 +63,12 @@ void free_slots(BoxIndexSlot* entries, uint64_t slot_count) {
     }
 }
 
-void place(BoxIndexSlot* entries, uint64_t slot_count, uint64_t hash, Box* box) {
+void place(BoxIndexSlot* entries, uint64_t slot_count, uint64_t hash, uint32_t mirror_index) {
     uint64_t at = box_index_home(hash, slot_count);
-    while (entries[at].box != nullptr) {
+    while (entries[at].mirror_index != 0) {
         at = next_slot(at, slot_count);
     }
-    entries[at] = {hash, box};
+    entries[at] = {hash, mirror_index, 0};
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ bool reserve_box_index(uint32_t boxes) {
     }
     if (index.entries != no_entries) {
         for (uint64_t at = 0; at < index.slot_count; ++at) {
-            if (index.entries[at].box != nullptr) {
-                place(entries, slot_count, index.entries[at].hash, index.entries[at].box);
+            if (index.entries[at].mirror_index != 0) {
+                place(entries, slot_count, index.entries[at].hash, index.entries[at].mirror_index);
             }
         }
         free_slots(index.entries, index.slot_count);
@@ -98,23 +98,23 @@ bool reserve_box_index(uint32_t boxes) {
     return true;
 }
 
-void box_index_insert(Box* box) {
+void box_index_insert(uint32_t origin_x, uint32_t origin_y, uint32_t mirror_index) {
     BoxIndex& index = box_index;
-    place(index.entries, index.slot_count, box_index_origin_hash(box->x, box->y), box);
+    place(index.entries, index.slot_count, box_index_origin_hash(origin_x, origin_y), mirror_index);
     ++index.count;
 }
 
-void box_index_remove(const Box* box) {
+void box_index_remove(uint32_t origin_x, uint32_t origin_y, uint32_t mirror_index) {
     BoxIndex& index = box_index;
     BoxIndexSlot* const entries = index.entries;
     const uint64_t slot_count = index.slot_count;
-    uint64_t hole = box_index_home(box_index_origin_hash(box->x, box->y), slot_count);
-    while (entries[hole].box != box) {
+    uint64_t hole = box_index_home(box_index_origin_hash(origin_x, origin_y), slot_count);
+    while (entries[hole].mirror_index != mirror_index) {
         hole = next_slot(hole, slot_count);
     }
     // Each later entry of the run moves into the hole unless its home lies after the hole (up to
     // the entry itself): a lookup of it would then never pass the hole.
-    for (uint64_t at = next_slot(hole, slot_count); entries[at].box != nullptr;
+    for (uint64_t at = next_slot(hole, slot_count); entries[at].mirror_index != 0;
          at = next_slot(at, slot_count)) {
         const uint64_t home = box_index_home(entries[at].hash, slot_count);
         const uint64_t home_after_hole = slots_between(hole, home, slot_count);
@@ -123,8 +123,16 @@ void box_index_remove(const Box* box) {
             hole = at;
         }
     }
-    entries[hole] = {0, nullptr};
+    entries[hole] = {0, 0, 0};
     --index.count;
+}
+
+void box_index_renumber(const uint32_t* new_index) {
+    BoxIndexSlot* const entries = box_index.entries;
+    for (uint64_t at = 0; at < box_index.slot_count; ++at) {
+        // An empty slot's 0 stays 0: new_index[0] is 0.
+        entries[at].mirror_index = new_index[entries[at].mirror_index];
+    }
 }
 
 void release_box_index() {

@@ -6,28 +6,31 @@
 // thousand boxes makes chains of dozens, each link a record to load. The index costs the same
 // whatever the pattern's shape: open addressing on a mix of all the origin's bits.
 //
-// Layout: an array of 16-byte slots, {hash, box}; hash is the mix of the origin (x << 32 | y)
-// below, box the record or null for an empty slot. The mix is a bijection of 64-bit words, so the
-// hash stands for the origin itself: a lookup compares hashes, and the slot where an entry's probe
-// sequence starts (its home) comes from the stored hash with one multiplication, where removal
-// and growth would otherwise mix every entry they move again. Four slots share a cache line. The
-// home is the high 64 bits of the hash times the slot count, so that any count serves; the probe
-// goes on slot by slot (linear probing); removal shifts the slots after the removed one back (no
-// tombstones), so a lookup ends at the first empty slot. The array has room for 1.6 times the
-// records allocated (reserve_box_index, called as records are allocated, grows it to twice them),
-// so at most 5 slots in 8 are full and a miss probes two to four slots on average; inserting
-// never allocates. 26 to 32 bytes a record.
+// Layout: an array of 16-byte slots, {hash, mirror index}; hash is the mix of the origin
+// (x << 32 | y) below, the mirror index the box's entry in the step's copy (step_mirror.h), whose
+// `records` gives the record; 0, which is never a box, marks an empty slot. A lookup that yields
+// the mirror index lets the link pass and the releases work from the copy's packed arrays without
+// loading the record's first line, which on a big plane is a cache miss of its own. The mix is a
+// bijection of 64-bit words, so the hash stands for the origin itself: a lookup compares hashes,
+// and the slot where an entry's probe sequence starts (its home) comes from the stored hash with
+// one multiplication, where removal and growth would otherwise mix every entry they move again.
+// Four slots share a cache line. The home is the high 64 bits of the hash times the slot count, so
+// that any count serves; the probe goes on slot by slot (linear probing); removal shifts the slots
+// after the removed one back (no tombstones), so a lookup ends at the first empty slot. The array
+// has room for 1.6 times the records allocated (reserve_box_index, called as records are allocated,
+// grows it to twice them), so at most 5 slots in 8 are full and a miss probes two to four slots on
+// average; inserting never allocates. 26 to 32 bytes a record.
 
 #include <cstdint>
 
-#include "engine/box.h"
 #include "engine/read_ahead.h"
 
 namespace morvel {
 
 struct BoxIndexSlot {
-    uint64_t hash;  // box_index_hash of the box's origin
-    Box* box;  // null: the slot is empty
+    uint64_t hash;          // box_index_hash of the box's origin
+    uint32_t mirror_index;  // 0: the slot is empty
+    uint32_t unused;
 };
 
 struct BoxIndex {
@@ -65,14 +68,15 @@ inline uint64_t box_index_home(uint64_t hash, uint64_t slot_count) {
     return static_cast<uint64_t>((static_cast<Wide>(hash) * slot_count) >> 64);
 }
 
-inline Box* box_index_find(uint32_t origin_x, uint32_t origin_y) {
+// The mirror index of the box whose origin is (origin_x, origin_y); 0 when there is none.
+inline uint32_t box_index_find(uint32_t origin_x, uint32_t origin_y) {
     const BoxIndexSlot* const entries = box_index.entries;
     const uint64_t slot_count = box_index.slot_count;
     const uint64_t hash = box_index_origin_hash(origin_x, origin_y);
     for (uint64_t at = box_index_home(hash, slot_count);;) {
         const BoxIndexSlot& slot = entries[at];
-        if (slot.box == nullptr || slot.hash == hash) {
-            return slot.box;
+        if (slot.mirror_index == 0 || slot.hash == hash) {
+            return slot.mirror_index;
         }
         at = at + 1 == slot_count ? 0 : at + 1;
     }
@@ -96,10 +100,13 @@ inline void box_index_prefetch_run(uint32_t origin_x, uint32_t origin_y) {
 // Makes room for `boxes` boxes in the index; false when the memory cannot be had (the index is
 // unchanged then).
 bool reserve_box_index(uint32_t boxes);
-// Adds a box in use, whose origin is not indexed yet; the room has been reserved.
-void box_index_insert(Box* box);
-// Removes an indexed box.
-void box_index_remove(const Box* box);
+// Adds a box in use, whose origin is not indexed yet, with its mirror index; the room has been
+// reserved.
+void box_index_insert(uint32_t origin_x, uint32_t origin_y, uint32_t mirror_index);
+// Removes the indexed box with this origin and mirror index.
+void box_index_remove(uint32_t origin_x, uint32_t origin_y, uint32_t mirror_index);
+// Gives every indexed box its new mirror index, new_index[old], as renumber_mirror hands them out.
+void box_index_renumber(const uint32_t* new_index);
 // Empties the index and releases its memory.
 void release_box_index();
 

@@ -66,9 +66,11 @@ void prefetch_links_of(const Box* other) {
     }
 }
 
-// Starts loading what releasing the box will write: the records it is listed, chained and linked
-// with (their second line, which holds the links) and its slot of the box index.
-void prefetch_release(const Box* box) {
+// Starts loading what releasing the box at `index` will write: the records it is listed, chained
+// and linked with (their second line, which holds the links) and its slot of the box index, found
+// from its origin in the mirror.
+void prefetch_release(const StepMirror& m, uint32_t index) {
+    const Box* const box = m.records[index];
     prefetch_links_of(box->list_prev);
     prefetch_links_of(box->list_next);
     prefetch_links_of(box->hash_prev);
@@ -77,13 +79,15 @@ void prefetch_release(const Box* box) {
     prefetch_links_of(box->down);
     prefetch_links_of(box->left);
     prefetch_links_of(box->right);
-    box_index_prefetch_run(box->x, box->y);
+    const uint64_t origin = m.origins[index];
+    box_index_prefetch_run(static_cast<uint32_t>(origin >> 32), static_cast<uint32_t>(origin));
 }
 
-// Starts loading the released box's own mirror entry: its record and the links and corners that
-// name the boxes its release changes.
+// Starts loading the released box's own mirror entry: its record, its origin, and the links and
+// corners that name the boxes its release changes.
 void prefetch_release_entry(const StepMirror& m, uint32_t index) {
     read_ahead(&m.records[index]);
+    read_ahead(&m.origins[index]);
     read_ahead(&m.up[index]);
     read_ahead(&m.down[index]);
     read_ahead(&m.left[index]);
@@ -93,8 +97,9 @@ void prefetch_release_entry(const StepMirror& m, uint32_t index) {
 }
 
 // Starts loading what the release changes in the mirror entries of the boxes it names: the
-// side neighbours' links back to it and corners, and for every box that loses a link, what
-// decides whether it goes on the link list.
+// side neighbours' links back to it and corners, the links of its left and right neighbours that
+// lead to the boxes whose corners it clears, and for every box that loses a link, what decides
+// whether it goes on the link list.
 void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     const uint32_t up = m.up[index];
     const uint32_t down = m.down[index];
@@ -105,7 +110,11 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     read_ahead(&m.up[down]);
     read_ahead(&m.corners[down]);
     read_ahead(&m.right[left]);
+    read_ahead(&m.up[left]);
+    read_ahead(&m.down[left]);
     read_ahead(&m.left[right]);
+    read_ahead(&m.up[right]);
+    read_ahead(&m.down[right]);
     const Corners corners = m.corners[index];
     for (const uint32_t other : {up, down, left, right, corners.up_left, corners.up_right,
                                  corners.down_left, corners.down_right}) {
@@ -119,17 +128,18 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
 // so that the free record holds what the plain step leaves in it.
 [[gnu::always_inline]] inline void release_listed_box(const StepMirror& m, uint32_t index,
                                                       RecordStores stores) {
-    Box* const box = m.records[index];
     if (stores == RecordStores::deferred) {
-        write_back_record(m, index, box);
+        write_back_record(m, index, m.records[index]);
     }
-    release_box(box);
+    release_box_at(index);
 }
 
 // Releases the boxes listed at the top of m.visits in list order. On a big plane
 // (boxes_far_apart) the boxes are far apart in memory and each release writes up to nine records,
 // an index slot and the mirror entries of up to eight boxes, so the mirror entries and records of
-// the boxes some places ahead are loaded early, and then what they will write.
+// the boxes some places ahead are loaded early, and then what they will write. A record's first
+// line is loaded only inside a run of steps, where it is written back: the origin comes from the
+// mirror.
 [[gnu::noinline]] void release_listed(uint32_t count, RecordStores stores) {
     StepMirror& m = step_mirror;
     uint32_t* const listed = m.visits + (m.capacity - count);
@@ -139,8 +149,9 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
         constexpr uint32_t slots_ahead = 4;
         for (uint32_t i = 0; i < count; ++i) {
             if (i + slots_ahead < count) {
-                const Box* box = m.records[listed[i + slots_ahead]];
-                box_index_prefetch_run(box->x, box->y);
+                const uint64_t origin = m.origins[listed[i + slots_ahead]];
+                box_index_prefetch_run(static_cast<uint32_t>(origin >> 32),
+                                       static_cast<uint32_t>(origin));
             }
             release_listed_box(m, listed[i], stores);
         }
@@ -154,12 +165,20 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
             prefetch_release_entry(m, listed[i + entries_ahead]);
         }
         if (i + records_ahead < count) {
-            const Box* box = m.records[listed[i + records_ahead]];
-            read_ahead(box);
+            const uint32_t index = listed[i + records_ahead];
+            const Box* box = m.records[index];
+            if (stores == RecordStores::deferred) {
+                // What brings the record up to date.
+                read_ahead(box);
+                read_ahead(&m.cells[index]);
+                read_ahead(&m.old_cells[index]);
+                read_ahead(&m.empty_steps[index]);
+            }
             read_ahead(reinterpret_cast<const char*>(box) + 64);
+            read_ahead(&m.order[m.order_position[index]]);
         }
         if (i + neighbours_ahead < count) {
-            prefetch_release(m.records[listed[i + neighbours_ahead]]);
+            prefetch_release(m, listed[i + neighbours_ahead]);
             prefetch_release_neighbours(m, listed[i + neighbours_ahead]);
         }
         release_listed_box(m, listed[i], stores);

@@ -87,6 +87,11 @@ std::span<Box* const> boxes_in_memory_order() {
     return {step_mirror.records + 1, step_mirror.used};
 }
 
+Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y) {
+    const uint32_t index = box_index_find(origin_x, origin_y);
+    return index == 0 ? nullptr : step_mirror.records[index];
+}
+
 Box* find_box(uint32_t x, uint32_t y) {
     return find_box_at_origin(x & origin_mask, y & origin_mask);
 }
@@ -121,13 +126,21 @@ Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket) {
     box_hash[bucket] = box;
     box->x = origin_x;
     box->y = origin_y;
-    box_index_insert(box);
-    ++box_count;
     mirror_box_created(box);
+    box_index_insert(origin_x, origin_y, box->mirror_index);
+    ++box_count;
     return box;
 }
 
 void release_box(Box* box) {
+    release_box_at(box->mirror_index);
+}
+
+void release_box_at(uint32_t mirror_index) {
+    Box* const box = step_mirror.records[mirror_index];
+    const uint64_t origin = step_mirror.origins[mirror_index];
+    const auto origin_x = static_cast<uint32_t>(origin >> 32);
+    const auto origin_y = static_cast<uint32_t>(origin);
     if (box->list_prev != nullptr) {
         box->list_prev->list_next = box->list_next;
     } else {
@@ -139,12 +152,12 @@ void release_box(Box* box) {
     if (box->hash_prev != nullptr) {
         box->hash_prev->hash_next = box->hash_next;
     } else {
-        box_hash[box_hash_bucket(box->x, box->y)] = box->hash_next;
+        box_hash[box_hash_bucket(origin_x, origin_y)] = box->hash_next;
     }
     if (box->hash_next != nullptr) {
         box->hash_next->hash_prev = box->hash_prev;
     }
-    box_index_remove(box);
+    box_index_remove(origin_x, origin_y, mirror_index);
     if (box->left != nullptr) {
         box->left->right = nullptr;
     }
@@ -157,7 +170,7 @@ void release_box(Box* box) {
     if (box->down != nullptr) {
         box->down->up = nullptr;
     }
-    mirror_box_released(box);
+    mirror_box_released(mirror_index);
     box->list_next = free_boxes;
     free_boxes = box;
     --box_count;

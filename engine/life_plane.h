@@ -36,11 +36,8 @@ void free_all_boxes();
 
 // The box whose origin is (origin_x, origin_y), both multiples of 8; null when there is none.
 // Found through the box index (box_index.h), not the hash chains, so that it costs the same
-// whatever the pattern's shape. Inline for the step's link pass, which makes tens of thousands of
-// lookups in a row.
-inline Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y) {
-    return box_index_find(origin_x, origin_y);
-}
+// whatever the pattern's shape.
+Box* find_box_at_origin(uint32_t origin_x, uint32_t origin_y);
 
 // Every box in use, null where a place holds none, in the order the generation step keeps its
 // copy of them: a created box takes the place a released one left, else the next one, and the
@@ -54,6 +51,9 @@ Box* find_box(uint32_t x, uint32_t y);
 Box* find_or_create_box(uint32_t x, uint32_t y);                         // may throw Exception
 Box* create_box(uint32_t origin_x, uint32_t origin_y, unsigned bucket);  // may throw Exception
 void release_box(Box* box);
+// The same for the box at this mirror index (step_mirror.h), whose origin and links the step's
+// copy gives: the record's first line is not read.
+void release_box_at(uint32_t mirror_index);
 
 int test_cell(uint32_t x, uint32_t y);
 // 0 on success; 1 when a box cannot be allocated (the failure has already been reported).

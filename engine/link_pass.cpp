@@ -39,8 +39,11 @@ namespace morvel {
 namespace {
 
 // The lookups. The mirror's link is read first: when it is set the record's is too and nothing
-// else is needed. Each creation sets the new link pair in both boxes, records and mirror, before
-// anything else can throw, so that the links stay paired when a later creation fails.
+// else is needed; when it is 0 the record's is null. The origins come from the mirror and the
+// lookups give mirror indices, so a record is only written (its links), never read: on a big plane
+// its first line stays out of cache. Each creation sets the new link pair in both boxes, records
+// and mirror, before anything else can throw, so that the links stay paired when a later creation
+// fails.
 using Side = Box* Box::*;
 using MirrorSide = uint32_t* StepMirror::*;
 
@@ -63,14 +66,28 @@ constexpr Direction left{Way::left, &Box::left, &Box::right, &StepMirror::left, 
 constexpr Direction right{Way::right,        &Box::right, &Box::left, &StepMirror::right,
                           &StepMirror::left, 8,           0};
 
-// Links the box at `index` (record `box`) with `neighbour`, which stands beside it in direction
-// d, in the records and the mirror, corners and missing links included; returns the neighbour's
-// mirror index.
-uint32_t make_link(uint32_t index, Box* box, Box* neighbour, const Direction& d) {
+struct Origin {
+    uint32_t x;
+    uint32_t y;
+};
+
+inline Origin origin_of(const StepMirror& m, uint32_t index) {
+    const uint64_t origin = m.origins[index];
+    return {static_cast<uint32_t>(origin >> 32), static_cast<uint32_t>(origin)};
+}
+
+inline Origin beside(Origin origin, const Direction& d) {
+    return {origin.x + d.dx, origin.y + d.dy};
+}
+
+// Links the box at `index` with the one at `other`, which stands beside it in direction d, in the
+// records and the mirror, corners and missing links included; returns `other`.
+uint32_t make_link(uint32_t index, uint32_t other, const Direction& d) {
     StepMirror& m = step_mirror;
+    Box* const box = m.records[index];
+    Box* const neighbour = m.records[other];
     box->*d.side = neighbour;
     neighbour->*d.opposite = box;
-    const uint32_t other = neighbour->mirror_index;
     (m.*d.mirror_side)[index] = other;
     (m.*d.mirror_opposite)[other] = index;
     switch (d.way) {
@@ -90,62 +107,97 @@ uint32_t make_link(uint32_t index, Box* box, Box* neighbour, const Direction& d)
     return other;
 }
 
-[[gnu::noinline]] uint32_t link_slowly(uint32_t index, const Direction& d) {
-    Box* box = step_mirror.records[index];
-    Box* neighbour = box->*d.side;
-    if (neighbour == nullptr) {
-        neighbour = find_or_create_box(box->x + d.dx, box->y + d.dy);
+// `origin` is the box's own, which the caller has at hand: for a box reached through a side link
+// its mirror entry may be out of cache.
+[[gnu::noinline]] uint32_t link_slowly(uint32_t index, Origin origin, const Direction& d) {
+    const Origin at = beside(origin, d);
+    uint32_t other = box_index_find(at.x, at.y);
+    if (other == 0) {
+        other = create_box(at.x, at.y, box_hash_bucket(at.x, at.y))->mirror_index;
     }
     // Creation may have grown the mirror: nothing of it is held across the call.
-    return make_link(index, box, neighbour, d);
-}
-
-inline uint32_t linked(uint32_t index, const Direction& d) {
-    const uint32_t neighbour = (step_mirror.*d.mirror_side)[index];
-    return neighbour != 0 ? neighbour : link_slowly(index, d);
+    return make_link(index, other, d);
 }
 
 // The lookups a box's edge cells need, in the order up, down, left (then its upper and lower
 // neighbours), right (then its neighbours), exactly as the box list order and the links require.
-// lookup(from, direction) returns the mirror index of the neighbour it links.
+// lookup(from, origin of from, direction) returns the mirror index of the neighbour it links.
 template <typename Lookup>
 [[gnu::always_inline]] inline void look_up_neighbours(uint32_t index, uint64_t cells,
                                                       Lookup&& lookup) {
+    const Origin origin = origin_of(step_mirror, index);
     if (needs_link(cells, up_bit)) {
-        lookup(index, up);
+        lookup(index, origin, up);
     }
     if (needs_link(cells, down_bit)) {
-        lookup(index, down);
+        lookup(index, origin, down);
     }
     if (needs_link(cells, left_bit)) {
-        const uint32_t l = lookup(index, left);
+        const uint32_t l = lookup(index, origin, left);
+        const Origin at = beside(origin, left);
         if (needs_link(cells, left_up_bit)) {
-            lookup(l, up);
+            lookup(l, at, up);
         }
         if (needs_link(cells, left_down_bit)) {
-            lookup(l, down);
+            lookup(l, at, down);
         }
     }
     if (needs_link(cells, right_bit)) {
-        const uint32_t r = lookup(index, right);
+        const uint32_t r = lookup(index, origin, right);
+        const Origin at = beside(origin, right);
         if (needs_link(cells, right_up_bit)) {
-            lookup(r, up);
+            lookup(r, at, up);
         }
         if (needs_link(cells, right_down_bit)) {
-            lookup(r, down);
+            lookup(r, at, down);
         }
     }
 }
 
+// The same lookups, each made only where the box's missing links (kept up with every link,
+// and read again after each) say that the link is not there: the mirror's links of the box are
+// read only where a corner is reached through one, so that on a big plane the lines of the link
+// arrays that nothing changes stay out of cache.
 void link_neighbours(uint32_t index, uint64_t cells) {
-    look_up_neighbours(index, cells,
-                       [](uint32_t from, const Direction& d) { return linked(from, d); });
+    const uint32_t needed = needed_links(cells);
+    const auto lacks = [index, needed](LinkBit bit) {
+        return (needed & step_mirror.missing[index] & bit) != 0;
+    };
+    const Origin origin = origin_of(step_mirror, index);
+    if (lacks(up_bit)) {
+        link_slowly(index, origin, up);
+    }
+    if (lacks(down_bit)) {
+        link_slowly(index, origin, down);
+    }
+    if (lacks(static_cast<LinkBit>(left_bit | left_up_bit | left_down_bit))) {
+        const uint32_t l =
+            lacks(left_bit) ? link_slowly(index, origin, left) : step_mirror.left[index];
+        const Origin at = beside(origin, left);
+        if (lacks(left_up_bit)) {
+            link_slowly(l, at, up);
+        }
+        if (lacks(left_down_bit)) {
+            link_slowly(l, at, down);
+        }
+    }
+    if (lacks(static_cast<LinkBit>(right_bit | right_up_bit | right_down_bit))) {
+        const uint32_t r =
+            lacks(right_bit) ? link_slowly(index, origin, right) : step_mirror.right[index];
+        const Origin at = beside(origin, right);
+        if (lacks(right_up_bit)) {
+            link_slowly(r, at, up);
+        }
+        if (lacks(right_down_bit)) {
+            link_slowly(r, at, down);
+        }
+    }
 }
 
 // The first round's side link in direction `way`, when the box there exists: records and mirror
 // links, and the pair's mark; the corners and missing links are left to the walk after the round.
 template <Way way>
-[[gnu::always_inline]] inline void link_side_if_found(StepMirror& m, uint32_t index, Box* box) {
+[[gnu::always_inline]] inline void link_side_if_found(StepMirror& m, uint32_t index) {
     constexpr const Direction& d = way == Way::up     ? up
                                    : way == Way::down ? down
                                    : way == Way::left ? left
@@ -154,13 +206,15 @@ template <Way way>
         return;
     }
     // Inline: a call for each lookup costs a tenth of the round.
-    Box* neighbour = find_box_at_origin(box->x + d.dx, box->y + d.dy);
-    if (neighbour == nullptr) {
+    const Origin at = beside(origin_of(m, index), d);
+    const uint32_t other = box_index_find(at.x, at.y);
+    if (other == 0) {
         return;
     }
+    Box* const box = m.records[index];
+    Box* const neighbour = m.records[other];
     box->*d.side = neighbour;
     neighbour->*d.opposite = box;
-    const uint32_t other = neighbour->mirror_index;
     (m.*d.mirror_side)[index] = other;
     (m.*d.mirror_opposite)[other] = index;
     const bool from_below_or_right = way == Way::up || way == Way::left;
@@ -177,18 +231,17 @@ void link_sides_if_found(uint32_t count) {
     for (uint32_t i = count; i-- > 0;) {
         const uint32_t index = m.visits[i];
         const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
-        Box* box = m.records[index];
         if ((lacking & up_bit) != 0) {
-            link_side_if_found<Way::up>(m, index, box);
+            link_side_if_found<Way::up>(m, index);
         }
         if ((lacking & down_bit) != 0) {
-            link_side_if_found<Way::down>(m, index, box);
+            link_side_if_found<Way::down>(m, index);
         }
         if ((lacking & left_bit) != 0) {
-            link_side_if_found<Way::left>(m, index, box);
+            link_side_if_found<Way::left>(m, index);
         }
         if ((lacking & right_bit) != 0) {
-            link_side_if_found<Way::right>(m, index, box);
+            link_side_if_found<Way::right>(m, index);
         }
     }
 }
@@ -217,15 +270,15 @@ uint32_t refresh_links_and_find_lacking(uint32_t* lacking) {
 // first whose box does not exist. Makes links with their corners and missing links.
 void link_found_neighbours(uint32_t index, uint64_t cells) {
     bool found = true;
-    look_up_neighbours(index, cells, [&found](uint32_t from, const Direction& d) {
+    look_up_neighbours(index, cells, [&found](uint32_t from, Origin origin, const Direction& d) {
         if (!found) {
             return uint32_t{0};  // also where `from` is a missing neighbour
         }
         uint32_t neighbour = (step_mirror.*d.mirror_side)[from];
         if (neighbour == 0) {
-            Box* box = step_mirror.records[from];
-            Box* there = find_box(box->x + d.dx, box->y + d.dy);
-            neighbour = there == nullptr ? 0 : make_link(from, box, there, d);
+            const Origin at = beside(origin, d);
+            const uint32_t there = box_index_find(at.x, at.y);
+            neighbour = there == 0 ? 0 : make_link(from, there, d);
         }
         found = neighbour != 0;
         return neighbour;
@@ -293,101 +346,54 @@ void link_lacking_in_list_order(uint32_t count) {
     }
 }
 
-// On a big plane (boxes_far_apart) the listed boxes, their neighbours and the index slots that
-// find those are far apart in memory; each is loaded some boxes ahead of the one being linked, in
-// the order they are needed: the box's mirror entry (its record, cells and links), its record (its
-// origin and links), then the slots of the lookups it will make (from its cells and missing links
-// in the mirror), then the records those slots find, or the records that a creation links with.
-void prefetch_ahead(uint32_t i) {
-    const StepMirror& m = step_mirror;
-    constexpr uint32_t entries_ahead = 20;
-    constexpr uint32_t records_ahead = 12;
-    constexpr uint32_t slots_ahead = 8;
-    constexpr uint32_t neighbours_ahead = 4;
-    // Calls look(x, y) with the origin of each neighbour the listed box will look up, the
-    // corner boxes included, which the lookups reach from a side neighbour.
-    const auto lookups = [&m](uint32_t index, auto&& look) {
-        const Box* box = m.records[index];
-        const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
-        if ((lacking & up_bit) != 0) {
-            look(box->x, box->y - 8);
-        }
-        if ((lacking & down_bit) != 0) {
-            look(box->x, box->y + 8);
-        }
-        if ((lacking & left_bit) != 0) {
-            look(box->x - 8, box->y);
-        }
-        if ((lacking & right_bit) != 0) {
-            look(box->x + 8, box->y);
-        }
-        if ((lacking & left_up_bit) != 0) {
-            look(box->x - 8, box->y - 8);
-        }
-        if ((lacking & left_down_bit) != 0) {
-            look(box->x - 8, box->y + 8);
-        }
-        if ((lacking & right_up_bit) != 0) {
-            look(box->x + 8, box->y - 8);
-        }
-        if ((lacking & right_down_bit) != 0) {
-            look(box->x + 8, box->y + 8);
-        }
-    };
-    if (i + entries_ahead < m.link_count) {
-        // The box's mirror entry: where its record is, and the cells and links its lookups read.
-        const uint32_t index = m.visits[i + entries_ahead];
-        read_ahead(&m.records[index]);
-        read_ahead(&m.cells[index]);
-        read_ahead(&m.missing[index]);
-        read_ahead(&m.up[index]);
-        read_ahead(&m.down[index]);
-        read_ahead(&m.left[index]);
-        read_ahead(&m.right[index]);
+// Starts loading the index slots where the listed box's lookups of its side neighbours begin.
+void prefetch_side_slots(const StepMirror& m, uint32_t index) {
+    const uint64_t origin = m.origins[index];
+    const auto x = static_cast<uint32_t>(origin >> 32);
+    const auto y = static_cast<uint32_t>(origin);
+    const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
+    if ((lacking & up_bit) != 0) {
+        box_index_prefetch(x, y - 8);
     }
-    if (i + records_ahead < m.link_count) {
-        const Box* box = m.records[m.visits[i + records_ahead]];
-        read_ahead(box);
-        read_ahead(reinterpret_cast<const char*>(box) + 64);
+    if ((lacking & down_bit) != 0) {
+        box_index_prefetch(x, y + 8);
     }
-    if (i + slots_ahead < m.link_count) {
-        lookups(m.visits[i + slots_ahead],
-                [](uint32_t x, uint32_t y) { box_index_prefetch(x, y); });
+    if ((lacking & left_bit) != 0) {
+        box_index_prefetch(x - 8, y);
     }
-    if (i + neighbours_ahead < m.link_count) {
-        // A box found, whose mirror index and links a link reads and writes; for one to be
-        // created, the head of its hash chain, which the creation links back to it.
-        lookups(m.visits[i + neighbours_ahead], [](uint32_t x, uint32_t y) {
-            if (const Box* found = box_index_find(x, y); found != nullptr) {
-                read_ahead(found);
-                read_ahead(reinterpret_cast<const char*>(found) + 64);
-            } else if (const Box* head = box_hash[box_hash_bucket(x, y)]; head != nullptr) {
-                read_ahead(reinterpret_cast<const char*>(head) + 64);
-            }
-        });
+    if ((lacking & right_bit) != 0) {
+        box_index_prefetch(x + 8, y);
     }
 }
 
-// On a smaller plane only the index slots of the lookups some boxes ahead.
+// On a big plane (boxes_far_apart) the listed boxes and the index slots that find their
+// neighbours are far apart in memory. Some boxes ahead of the one being linked, what decides its
+// lookups is loaded (its origin, cells and missing links) with where its record is, and a few
+// boxes ahead the slots of its side lookups. Nothing more pays: the lookups give mirror indices
+// and the links are made from the mirror, so what a link touches of the boxes found lies in few
+// lines, and loading those or the records ahead as well made the pass slower.
+void prefetch_ahead(uint32_t i) {
+    const StepMirror& m = step_mirror;
+    constexpr uint32_t entries_ahead = 8;
+    constexpr uint32_t slots_ahead = 4;
+    if (i + entries_ahead < m.link_count) {
+        const uint32_t index = m.visits[i + entries_ahead];
+        read_ahead(&m.records[index]);
+        read_ahead(&m.origins[index]);
+        read_ahead(&m.cells[index]);
+        read_ahead(&m.missing[index]);
+    }
+    if (i + slots_ahead < m.link_count) {
+        prefetch_side_slots(m, m.visits[i + slots_ahead]);
+    }
+}
+
+// On a smaller plane only the index slots of the side lookups some boxes ahead.
 void prefetch_slots_ahead(uint32_t i) {
     const StepMirror& m = step_mirror;
     constexpr uint32_t slots_ahead = 4;
     if (i + slots_ahead < m.link_count) {
-        const uint32_t index = m.visits[i + slots_ahead];
-        const Box* box = m.records[index];
-        const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
-        if ((lacking & up_bit) != 0) {
-            box_index_prefetch(box->x, box->y - 8);
-        }
-        if ((lacking & down_bit) != 0) {
-            box_index_prefetch(box->x, box->y + 8);
-        }
-        if ((lacking & left_bit) != 0) {
-            box_index_prefetch(box->x - 8, box->y);
-        }
-        if ((lacking & right_bit) != 0) {
-            box_index_prefetch(box->x + 8, box->y);
-        }
+        prefetch_side_slots(m, m.visits[i + slots_ahead]);
     }
 }
 

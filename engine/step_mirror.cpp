@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/box_index.h"
 #include "engine/read_ahead.h"
 
 namespace morvel {
@@ -79,6 +80,7 @@ void for_each_array(StepMirror& m, F&& f) {
     f(m.corners);
     f(m.missing);
     f(m.records);
+    f(m.origins);
     f(m.order_position);
     f(m.marks);
     f(m.edited);
@@ -175,6 +177,10 @@ void mirror_box_created(Box* box) {
     if (index != 0) {
         m.free_index = m.order_position[index];
         --m.free_count;
+        // The stack's next index, which the next creation takes, was released a step or more ago
+        // and on a big plane its entry is out of cache: where it says the stack goes on is loaded
+        // now, instead of stalling that creation.
+        read_ahead(&m.order_position[m.free_index]);
     } else {
         index = ++m.used;  // below the capacity, which exceeds the records allocated
     }
@@ -188,13 +194,13 @@ void mirror_box_created(Box* box) {
     m.corners[index] = Corners{};
     m.missing[index] = 0xFF;
     m.records[index] = box;
+    m.origins[index] = box_index_key(box->x, box->y);
     m.order_position[index] = m.order_size;
     m.order[m.order_size++] = index;
 }
 
-void mirror_box_released(Box* box) {
+void mirror_box_released(uint32_t index) {
     StepMirror& m = step_mirror;
-    const uint32_t index = box->mirror_index;
     m.order[m.order_position[index]] = 0;
     ++m.holes;
     m.records[index] = nullptr;
@@ -362,6 +368,7 @@ void renumber_mirror() {
         m.missing[to] = m.missing[index];
         m.marks[to] = m.marks[index];
         m.records[to] = box;
+        m.origins[to] = m.origins[index];
         box->mirror_index = to;
     }
     for (uint32_t index = kept + 1; index <= m.used; ++index) {
@@ -374,6 +381,7 @@ void renumber_mirror() {
     for (uint32_t i = 0; i < m.order_size; ++i) {
         m.order[i] = new_index[m.order[i]];
     }
+    box_index_renumber(new_index);
     compact_mirror_order();
     // Entries of boxes released since they were listed are dropped.
     uint32_t listed = 0;

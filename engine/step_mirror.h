@@ -12,10 +12,10 @@
 //
 // The mirror is a set of parallel arrays (one field of every box per array): the next-state pass
 // reads the cells and links of nine boxes per box, and packed arrays keep those few bytes per box
-// in cache where whole records would not fit. Per index they hold 78 bytes and a bit (cells 8,
-// old cells 8, empty steps 4, links 16, corners 16, missing links 1, marks 1, record 8, order
-// position 4, order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass walks
-// 62 of them.
+// in cache where whole records would not fit. Per index they hold 86 bytes and a bit (cells 8,
+// old cells 8, empty steps 4, links 16, corners 16, missing links 1, marks 1, record 8, origin 8,
+// order position 4, order 4, edited list 4, visits 4, one bit of order_bits); the next-state pass
+// walks 62 of them.
 //
 // The corners. The next-state pass takes a box's diagonal neighbours to be the side neighbours of
 // its upper and lower neighbours (none where the upper or lower one is missing). Reached through
@@ -82,6 +82,9 @@ struct StepMirror {
     Corners* corners = nullptr;  // kept equal to what the links give (corners_of)
     uint8_t* missing = nullptr;  // LinkBits of the links that are 0, kept up with every change
     Box** records = nullptr;     // the record of the box in use, null otherwise
+    // The record's origin as box_index_key gives it (x << 32 | y), for the lookups and removals
+    // of the link pass and the releases, which then read no record's first line.
+    uint64_t* origins = nullptr;
     uint32_t* order_position = nullptr;  // where the box stands in `order`; for an index without
                                          // a box, the next index of the free stack
     uint8_t* marks = nullptr;            // edited_mark, linking_mark, linked_*_mark
@@ -172,10 +175,10 @@ void mirror_box_created(Box* box);
 // mirror: the missing links and the corners of the boxes that read it are brought up to date.
 void mirror_boxes_linked_vertically(uint32_t upper, uint32_t lower);
 void mirror_boxes_linked_sideways(uint32_t left_box, uint32_t right_box);
-// A record released: its neighbours lose their links to it (and the boxes that reached a corner
-// through them, that corner), its place in the order is emptied, and the boxes around it that now
-// lack a link are put on the link list.
-void mirror_box_released(Box* box);
+// The record at this mirror index released: its neighbours lose their links to it (and the boxes
+// that reached a corner through them, that corner), its place in the order is emptied, and the
+// boxes around it that now lack a link are put on the link list.
+void mirror_box_released(uint32_t index);
 // Takes the noted edits into the mirror; the edited boxes that lack a link go on the link list.
 void take_noted_edits();
 // Gives the boxes in use the indices 1..box_count, in the order of their present indices, and

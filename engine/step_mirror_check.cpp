@@ -29,6 +29,9 @@ std::string step_mirror_fault(PendingEdits pending) {
         if (m.order_position[index] != i) {
             return "a box's order position is wrong";
         }
+        if (m.origins[index] != box_index_key(listed->x, listed->y)) {
+            return "a box's origin in the mirror differs from the record";
+        }
         const Box* links[4] = {listed->up, listed->down, listed->left, listed->right};
         const uint32_t mirrored[4] = {m.up[index], m.down[index], m.left[index], m.right[index]};
         for (unsigned k = 0; k < 4; ++k) {

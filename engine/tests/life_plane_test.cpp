@@ -215,8 +215,9 @@ TEST_F(LifePlaneTest, FreeAllBoxesEmptiesListsAndCounters) {
 }
 
 // Rows, columns and diagonals of boxes fill runs of the index that removals must keep searchable:
-// every box is still found after its neighbours in the run went, and none that went is found. The
-// square is big enough for the index to move from the heap into a mapping of its own.
+// every box is still found after its neighbours in the run went, and none that went is found, also
+// once the step's copy has given the boxes new indices. The square is big enough for the index to
+// move from the heap into a mapping of its own.
 TEST_F(LifePlaneTest, TheBoxIndexFindsEveryBoxOfAnyShapeAfterReleases) {
     struct Shape {
         const char* name;
@@ -253,11 +254,18 @@ TEST_F(LifePlaneTest, TheBoxIndexFindsEveryBoxOfAnyShapeAfterReleases) {
                 release_box(boxes[order[k]]);
             }
         }
-        for (uint32_t i = 0; i < shape.length; ++i) {
-            const Box* found = find_box(x_of(i) + 5, y_of(i) + 2);
-            ASSERT_EQ(found, i % 3 == 0 ? boxes[i] : nullptr) << i;
+        for (const bool renumbered : {false, true}) {
+            SCOPED_TRACE(renumbered ? "renumbered" : "as released");
+            if (renumbered) {
+                renumber_mirror();
+            }
+            for (uint32_t i = 0; i < shape.length; ++i) {
+                const Box* found = find_box(x_of(i) + 5, y_of(i) + 2);
+                ASSERT_EQ(found, i % 3 == 0 ? boxes[i] : nullptr) << i;
+            }
+            EXPECT_EQ(check_plane(), "");
+            EXPECT_EQ(step_mirror_fault(), "");
         }
-        EXPECT_EQ(check_plane(), "");
         clear_plane();
     }
 }

@@ -99,7 +99,7 @@ std::string check_plane(bool counts_may_be_set) {
                std::to_string(in_use.size());
     }
     for (const Box* box : in_use) {
-        if (box_index_find(box->x, box->y) != box) {
+        if (box_index_find(box->x, box->y) != box->mirror_index) {
             return describe(box) + ": not found through the box index";
         }
     }
