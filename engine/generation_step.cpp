@@ -97,9 +97,8 @@ void prefetch_release_entry(const StepMirror& m, uint32_t index) {
 }
 
 // Starts loading what the release changes in the mirror entries of the boxes it names: the
-// side neighbours' links back to it and corners, the links of its left and right neighbours that
-// lead to the boxes whose corners it clears, and for every box that loses a link, what decides
-// whether it goes on the link list.
+// side neighbours' links back to it and corners, and for every box that loses a link, what
+// decides whether it goes on the link list.
 void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     const uint32_t up = m.up[index];
     const uint32_t down = m.down[index];
@@ -110,11 +109,7 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
     read_ahead(&m.up[down]);
     read_ahead(&m.corners[down]);
     read_ahead(&m.right[left]);
-    read_ahead(&m.up[left]);
-    read_ahead(&m.down[left]);
     read_ahead(&m.left[right]);
-    read_ahead(&m.up[right]);
-    read_ahead(&m.down[right]);
     const Corners corners = m.corners[index];
     for (const uint32_t other : {up, down, left, right, corners.up_left, corners.up_right,
                                  corners.down_left, corners.down_right}) {
@@ -165,17 +160,11 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
             prefetch_release_entry(m, listed[i + entries_ahead]);
         }
         if (i + records_ahead < count) {
-            const uint32_t index = listed[i + records_ahead];
-            const Box* box = m.records[index];
+            const Box* box = m.records[listed[i + records_ahead]];
             if (stores == RecordStores::deferred) {
-                // What brings the record up to date.
-                read_ahead(box);
-                read_ahead(&m.cells[index]);
-                read_ahead(&m.old_cells[index]);
-                read_ahead(&m.empty_steps[index]);
+                read_ahead(box);  // written back before the release
             }
             read_ahead(reinterpret_cast<const char*>(box) + 64);
-            read_ahead(&m.order[m.order_position[index]]);
         }
         if (i + neighbours_ahead < count) {
             prefetch_release(m, listed[i + neighbours_ahead]);

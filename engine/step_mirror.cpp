@@ -177,10 +177,6 @@ void mirror_box_created(Box* box) {
     if (index != 0) {
         m.free_index = m.order_position[index];
         --m.free_count;
-        // The stack's next index, which the next creation takes, was released a step or more ago
-        // and on a big plane its entry is out of cache: where it says the stack goes on is loaded
-        // now, instead of stalling that creation.
-        read_ahead(&m.order_position[m.free_index]);
     } else {
         index = ++m.used;  // below the capacity, which exceeds the records allocated
     }
