@@ -79,8 +79,8 @@ void prefetch_release(const StepMirror& m, uint32_t index) {
     prefetch_links_of(box->down);
     prefetch_links_of(box->left);
     prefetch_links_of(box->right);
-    const uint64_t origin = m.origins[index];
-    box_index_prefetch_run(static_cast<uint32_t>(origin >> 32), static_cast<uint32_t>(origin));
+    const Origin origin = origin_of(m, index);
+    box_index_prefetch_run(origin.x, origin.y);
 }
 
 // Starts loading the released box's own mirror entry: its record, its origin, and the links and
@@ -144,9 +144,8 @@ void prefetch_release_neighbours(const StepMirror& m, uint32_t index) {
         constexpr uint32_t slots_ahead = 4;
         for (uint32_t i = 0; i < count; ++i) {
             if (i + slots_ahead < count) {
-                const uint64_t origin = m.origins[listed[i + slots_ahead]];
-                box_index_prefetch_run(static_cast<uint32_t>(origin >> 32),
-                                       static_cast<uint32_t>(origin));
+                const Origin origin = origin_of(m, listed[i + slots_ahead]);
+                box_index_prefetch_run(origin.x, origin.y);
             }
             release_listed_box(m, listed[i], stores);
         }

@@ -138,9 +138,7 @@ void release_box(Box* box) {
 
 void release_box_at(uint32_t mirror_index) {
     Box* const box = step_mirror.records[mirror_index];
-    const uint64_t origin = step_mirror.origins[mirror_index];
-    const auto origin_x = static_cast<uint32_t>(origin >> 32);
-    const auto origin_y = static_cast<uint32_t>(origin);
+    const Origin origin = origin_of(step_mirror, mirror_index);
     if (box->list_prev != nullptr) {
         box->list_prev->list_next = box->list_next;
     } else {
@@ -152,12 +150,12 @@ void release_box_at(uint32_t mirror_index) {
     if (box->hash_prev != nullptr) {
         box->hash_prev->hash_next = box->hash_next;
     } else {
-        box_hash[box_hash_bucket(origin_x, origin_y)] = box->hash_next;
+        box_hash[box_hash_bucket(origin.x, origin.y)] = box->hash_next;
     }
     if (box->hash_next != nullptr) {
         box->hash_next->hash_prev = box->hash_prev;
     }
-    box_index_remove(origin_x, origin_y, mirror_index);
+    box_index_remove(origin.x, origin.y, mirror_index);
     if (box->left != nullptr) {
         box->left->right = nullptr;
     }

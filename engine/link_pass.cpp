@@ -66,16 +66,6 @@ constexpr Direction left{Way::left, &Box::left, &Box::right, &StepMirror::left, 
 constexpr Direction right{Way::right,        &Box::right, &Box::left, &StepMirror::right,
                           &StepMirror::left, 8,           0};
 
-struct Origin {
-    uint32_t x;
-    uint32_t y;
-};
-
-inline Origin origin_of(const StepMirror& m, uint32_t index) {
-    const uint64_t origin = m.origins[index];
-    return {static_cast<uint32_t>(origin >> 32), static_cast<uint32_t>(origin)};
-}
-
 inline Origin beside(Origin origin, const Direction& d) {
     return {origin.x + d.dx, origin.y + d.dy};
 }
@@ -170,28 +160,24 @@ void link_neighbours(uint32_t index, uint64_t cells) {
     if (lacks(down_bit)) {
         link_slowly(index, origin, down);
     }
-    if (lacks(static_cast<LinkBit>(left_bit | left_up_bit | left_down_bit))) {
-        const uint32_t l =
-            lacks(left_bit) ? link_slowly(index, origin, left) : step_mirror.left[index];
-        const Origin at = beside(origin, left);
-        if (lacks(left_up_bit)) {
-            link_slowly(l, at, up);
+    // The side link first, then the corners above and below, which are looked up from it.
+    const auto side_and_corners = [&](const Direction& side, LinkBit side_bit, LinkBit up_corner,
+                                      LinkBit down_corner) {
+        if (!lacks(static_cast<LinkBit>(side_bit | up_corner | down_corner))) {
+            return;
         }
-        if (lacks(left_down_bit)) {
-            link_slowly(l, at, down);
+        const uint32_t there = lacks(side_bit) ? link_slowly(index, origin, side)
+                                               : (step_mirror.*side.mirror_side)[index];
+        const Origin at = beside(origin, side);
+        if (lacks(up_corner)) {
+            link_slowly(there, at, up);
         }
-    }
-    if (lacks(static_cast<LinkBit>(right_bit | right_up_bit | right_down_bit))) {
-        const uint32_t r =
-            lacks(right_bit) ? link_slowly(index, origin, right) : step_mirror.right[index];
-        const Origin at = beside(origin, right);
-        if (lacks(right_up_bit)) {
-            link_slowly(r, at, up);
+        if (lacks(down_corner)) {
+            link_slowly(there, at, down);
         }
-        if (lacks(right_down_bit)) {
-            link_slowly(r, at, down);
-        }
-    }
+    };
+    side_and_corners(left, left_bit, left_up_bit, left_down_bit);
+    side_and_corners(right, right_bit, right_up_bit, right_down_bit);
 }
 
 // The first round's side link in direction `way`, when the box there exists: records and mirror
@@ -348,9 +334,7 @@ void link_lacking_in_list_order(uint32_t count) {
 
 // Starts loading the index slots where the listed box's lookups of its side neighbours begin.
 void prefetch_side_slots(const StepMirror& m, uint32_t index) {
-    const uint64_t origin = m.origins[index];
-    const auto x = static_cast<uint32_t>(origin >> 32);
-    const auto y = static_cast<uint32_t>(origin);
+    const auto [x, y] = origin_of(m, index);
     const uint32_t lacking = needed_links(m.cells[index]) & m.missing[index];
     if ((lacking & up_bit) != 0) {
         box_index_prefetch(x, y - 8);

@@ -133,6 +133,18 @@ inline void write_back_record(const StepMirror& m, uint32_t index, Box* box) {
     box->empty_gens = m.empty_steps[index];
 }
 
+// A box's origin.
+struct Origin {
+    uint32_t x;
+    uint32_t y;
+};
+
+// The origin of the box at `index`, unpacked from `origins`.
+inline Origin origin_of(const StepMirror& m, uint32_t index) {
+    const uint64_t origin = m.origins[index];
+    return {static_cast<uint32_t>(origin >> 32), static_cast<uint32_t>(origin)};
+}
+
 // The corners of a box as its links give them.
 inline Corners corners_of(const StepMirror& m, uint32_t index) {
     const uint32_t u = m.up[index];
